@@ -1,0 +1,194 @@
+#include "BoardText.h"
+
+#include "NumberText.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace krtusb {
+
+namespace {
+
+uint16_t outputsOf(const Reading &reading)
+{
+    return static_cast<uint16_t>(reading.bytes[0] | reading.bytes[1] << 8);
+}
+
+uint16_t inputsOf(const Reading &reading)
+{
+    return static_cast<uint16_t>(reading.bytes[2] | reading.bytes[3] << 8);
+}
+
+std::string jsonString(const std::string &text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string jsonBits(uint16_t word)
+{
+    std::string list = "[";
+    for (int bit = 0; bit < kChannelCount; ++bit)
+        list += std::string(bit ? "," : "") + ((word >> bit) & 1 ? "1" : "0");
+    return list + "]";
+}
+
+std::string faultText(const Device &device)
+{
+    if (device.readFault && device.writeFault)
+        return "read,write";
+    if (device.readFault || device.writeFault)
+        return device.readFault ? "read" : "write";
+    return "none";
+}
+
+std::string loopbackText(uint16_t mask)
+{
+    return mask == 0 ? "none" : mask == 0xFFFF ? "all" : hexText(mask);
+}
+
+std::string identityText(const Device &device)
+{
+    return device.name + " (PID " + hexText(device.productId) + (isCompatible(device.productId) ? "" : ", not compatible")
+        + ")";
+}
+
+std::string summaryText(const Device &device)
+{
+    return identityText(device) + (device.plugged ? " attached" : " unplugged") + ", outputs "
+        + channelRow(device.outputs) + ", inputs " + channelRow(device.inputLevels()) + ", faults "
+        + faultText(device) + ", loopback " + loopbackText(device.loopbackMask);
+}
+
+void describeBits(std::vector<std::string> &lines, const std::string &prefix, const char *kind, uint16_t before,
+                  uint16_t after, const char *zeroMeaning, const char *oneMeaning)
+{
+    for (int bit = 0; bit < kChannelCount; ++bit) {
+        const int level = (after >> bit) & 1;
+        if (((before >> bit) & 1) != level)
+            lines.push_back(prefix + kind + " " + std::to_string(bit) + " = " + std::to_string(level) + " ("
+                            + (level ? oneMeaning : zeroMeaning) + ")");
+    }
+}
+
+void describeDevice(std::vector<std::string> &lines, const std::string &prefix, const Device &before,
+                    const Device &after)
+{
+    if (before.productId != after.productId || before.name != after.name)
+        lines.push_back(prefix + "now " + identityText(after));
+    if (before.plugged != after.plugged)
+        lines.push_back(prefix + (after.plugged ? "plugged in" : "unplugged"));
+    if (before.readFault != after.readFault || before.writeFault != after.writeFault)
+        lines.push_back(prefix + "faults " + faultText(after));
+    if (before.loopbackMask != after.loopbackMask)
+        lines.push_back(prefix + "loopback " + loopbackText(after.loopbackMask));
+    describeBits(lines, prefix, "output", before.outputs, after.outputs, "energized", "de-energized");
+    describeBits(lines, prefix, "input", before.inputLevels(), after.inputLevels(), "low", "high");
+}
+
+} // namespace
+
+bool isCompatible(uint32_t productId)
+{
+    return productId - 0x8010u < 16u;
+}
+
+std::string channelRow(uint16_t word)
+{
+    std::string row;
+    for (int bit = 0; bit < kChannelCount; ++bit) {
+        if (bit > 0 && bit % 4 == 0)
+            row += ' ';
+        row += (word >> bit) & 1 ? '1' : '0';
+    }
+    return row;
+}
+
+std::string readingText(const Reading &reading)
+{
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%02X %02X %02X %02X", reading.bytes[0], reading.bytes[1], reading.bytes[2],
+                  reading.bytes[3]);
+    return "device " + std::to_string(reading.device) + ": " + reading.name + " (PID " + hexText(reading.productId)
+        + ")\n" + "outputs 0-15: " + channelRow(outputsOf(reading))
+        + "   (1 = de-energized/off, 0 = energized/on)\n" + "inputs  0-15: " + channelRow(inputsOf(reading))
+        + "   (1 = high, 0 = low)\n" + "bytes: " + bytes + "\n";
+}
+
+std::string readingJson(const Reading &reading)
+{
+    return "{\"device\":" + std::to_string(reading.device) + ",\"pid\":" + std::to_string(reading.productId)
+        + ",\"name\":" + jsonString(reading.name) + ",\"outputs\":" + std::to_string(outputsOf(reading))
+        + ",\"inputs\":" + std::to_string(inputsOf(reading)) + ",\"bytes\":[" + std::to_string(reading.bytes[0]) + ","
+        + std::to_string(reading.bytes[1]) + "," + std::to_string(reading.bytes[2]) + ","
+        + std::to_string(reading.bytes[3]) + "],\"outputBits\":" + jsonBits(outputsOf(reading))
+        + ",\"inputBits\":" + jsonBits(inputsOf(reading)) + "}\n";
+}
+
+std::string deviceListText(const Board &board)
+{
+    std::ostringstream text;
+    bool any = false;
+    char line[128];
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!board.slots[i])
+            continue;
+        const Device &device = *board.slots[i];
+        if (!any)
+            text << "INDEX  PID     COMPATIBLE  STATE      FAULTS      LOOPBACK  NAME\n";
+        any = true;
+        std::snprintf(line, sizeof line, "%-6d %-7s %-11s %-10s %-11s %-9s ", i, hexText(device.productId).c_str(),
+                      isCompatible(device.productId) ? "yes" : "no", device.plugged ? "attached" : "unplugged",
+                      faultText(device).c_str(), loopbackText(device.loopbackMask).c_str());
+        text << line << device.name << "\n";
+    }
+    if (!any)
+        text << "No devices. Plug one in with 'krtusb plug 0', or describe some in the file named by KRTUSB_CONFIG.\n";
+    return text.str();
+}
+
+std::string deviceListJson(const Board &board)
+{
+    std::string json = "{\"devices\":[";
+    bool first = true;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!board.slots[i])
+            continue;
+        const Device &device = *board.slots[i];
+        json += std::string(first ? "" : ",") + "{\"index\":" + std::to_string(i) + ",\"pid\":"
+            + std::to_string(device.productId) + ",\"name\":" + jsonString(device.name) + ",\"compatible\":"
+            + (isCompatible(device.productId) ? "true" : "false") + ",\"attached\":"
+            + (device.plugged ? "true" : "false") + ",\"readFault\":" + (device.readFault ? "true" : "false")
+            + ",\"writeFault\":" + (device.writeFault ? "true" : "false")
+            + ",\"loopback\":" + std::to_string(device.loopbackMask) + ",\"outputs\":" + std::to_string(device.outputs)
+            + ",\"inputs\":" + std::to_string(device.inputLevels()) + "}";
+        first = false;
+    }
+    return json + "]}\n";
+}
+
+std::vector<std::string> describeChanges(const Board &before, const Board &after, std::optional<int> onlySlot)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (onlySlot && *onlySlot != i)
+            continue;
+        const auto &old = before.slots[i];
+        const auto &now = after.slots[i];
+        const std::string prefix = "device " + std::to_string(i) + ": ";
+        if (old && !now)
+            lines.push_back(prefix + "removed");
+        else if (!old && now)
+            lines.push_back(prefix + summaryText(*now));
+        else if (old && now)
+            describeDevice(lines, prefix, *old, *now);
+    }
+    return lines;
+}
+
+} // namespace krtusb

@@ -1,0 +1,10 @@
+#include "CliError.h"
+
+namespace krtusb {
+
+CliError::CliError(const std::string &message)
+    : std::runtime_error(message)
+{
+}
+
+} // namespace krtusb

@@ -1,0 +1,79 @@
+#include "Watcher.h"
+
+#include "BoardError.h"
+#include "BoardText.h"
+#include "VirtualBoard.h"
+
+#include <csignal>
+#include <ctime>
+#include <sys/time.h>
+
+namespace krtusb {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+std::string clockText()
+{
+    timeval now;
+    ::gettimeofday(&now, nullptr);
+    tm local;
+    ::localtime_r(&now.tv_sec, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03ld ", local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<long>(now.tv_usec / 1000));
+    return text;
+}
+
+} // namespace
+
+Watcher::Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err)
+    : m_board(board), m_out(out), m_err(err)
+{
+}
+
+int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval)
+{
+    // Without SA_RESTART, so that the signal cuts the sleep short.
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+
+    m_out << "Watching the virtual board; press Ctrl+C to stop." << std::endl;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(interval);
+    const timespec pause{static_cast<time_t>(seconds.count()),
+                         static_cast<long>(std::chrono::nanoseconds(interval - seconds).count())};
+    while (!interrupted) {
+        poll(onlySlot);
+        ::nanosleep(&pause, nullptr);
+    }
+    return 0;
+}
+
+void Watcher::poll(std::optional<int> onlySlot)
+{
+    try {
+        const Board now = m_board.snapshot();
+        const std::string stamp = clockText();
+        for (const std::string &line : describeChanges(m_seen, now, onlySlot))
+            m_out << stamp << line << '\n';
+        m_out.flush();
+        m_seen = now;
+        m_lastError.clear();
+    } catch (const BoardError &e) {
+        // Said once; the board is shown afresh once it can be read again.
+        if (m_lastError != e.what())
+            m_err << "krtusb: " << e.what() << std::endl;
+        m_lastError = e.what();
+        m_seen = Board{};
+    }
+}
+
+} // namespace krtusb

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Board.h"
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+
+namespace krtusb {
+
+class VirtualBoard;
+
+// Prints the board, then every change to it, until SIGINT arrives.
+class Watcher {
+public:
+    Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err);
+
+    // Returns the exit status: 0 once interrupted.
+    int run(std::optional<int> onlySlot, std::chrono::milliseconds interval);
+
+private:
+    void poll(std::optional<int> onlySlot);
+
+    VirtualBoard &m_board;
+    std::ostream &m_out;
+    std::ostream &m_err;
+    Board m_seen;
+    std::string m_lastError;
+};
+
+} // namespace krtusb

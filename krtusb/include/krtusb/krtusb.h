@@ -1,0 +1,76 @@
+/* USB digital I/O device library: the four device calls and their statuses.
+ *
+ * Every value is 32 bits wide. A device index is 0 to 31, or
+ * KRTUSB_ONLY_DEVICE (-3) for "the one device that is attached".
+ * DIO byte layout, least significant bit first:
+ *   byte 0 = outputs 0..7, byte 1 = outputs 8..15,
+ *   byte 2 = inputs 0..7,  byte 3 = inputs 8..15.
+ * An output bit of 1 means de-energized (off), 0 energized (on).
+ */
+#ifndef KRTUSB_KRTUSB_H
+#define KRTUSB_KRTUSB_H
+
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define KRTUSB_API __attribute__((visibility("default")))
+#else
+#define KRTUSB_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define KRTUSB_MAX_DEVICES 32
+#define KRTUSB_ONLY_DEVICE (-3)
+#define KRTUSB_DIO_BYTES 4
+#define KRTUSB_OUTPUT_COUNT 16
+#define KRTUSB_INPUT_COUNT 16
+
+/* Statuses returned by the calls; 0 is success. */
+enum KRTUSB_Status {
+    KRTUSB_OK = 0,
+    KRTUSB_ERR_BAD_INDEX = 1,      /* device index not 0..31 and not -3 */
+    KRTUSB_ERR_NO_DEVICE = 2,      /* nothing attached at that index (empty or unplugged) */
+    KRTUSB_ERR_NOT_UNIQUE = 3,     /* -3 used while not exactly one device is attached */
+    KRTUSB_ERR_BAD_CHANNEL = 4,    /* output number not 0..15 */
+    KRTUSB_ERR_NULL_POINTER = 5,   /* a required buffer pointer is null */
+    KRTUSB_ERR_TRANSFER = 6,       /* the device did not complete the transfer */
+    KRTUSB_ERR_CONFIG = 7,         /* the board configuration file is missing or invalid */
+    KRTUSB_ERR_STATE_ACCESS = 8,   /* the board state file cannot be opened, locked or written */
+    KRTUSB_ERR_STATE_CORRUPT = 9,  /* the board state file is damaged or not a state file */
+    KRTUSB_ERR_INTERNAL = 10       /* unexpected failure inside the library */
+};
+
+/* Bit mask of attached devices: bit i set = a device at index i.
+ * Returns 0 when the board cannot be read at all. */
+KRTUSB_API uint32_t GetDevices(void);
+
+/* Describes one device. Every pointer may be null.
+ * pPID receives the product ID. *pNameSize holds on entry the capacity of
+ * pName in characters and on return the number of characters written; the
+ * name is cut to the capacity and is zero-terminated only when a zero still
+ * fits (the zero is not counted). pDIOBytes, when not null, receives the
+ * uint32_t count of DIO bytes (4); pCounters, when not null, receives the
+ * uint32_t count of counters (0).
+ * On failure *pPID and *pNameSize are set to 0 and nothing else is written. */
+KRTUSB_API uint32_t QueryDeviceInfo(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSize,
+                                    char *pName, void *pDIOBytes, void *pCounters);
+
+/* Fills 4 bytes at pBuffer with the outputs and inputs (layout above).
+ * On failure the buffer is left untouched. */
+KRTUSB_API uint32_t DIO_ReadAll(int32_t DeviceIndex, void *pBuffer);
+
+/* Sets output BitIndex (0..15) to 1 when Value is non-zero (callers pass -1),
+ * to 0 when Value is 0. */
+KRTUSB_API uint32_t DIO_Write1(int32_t DeviceIndex, int32_t BitIndex, int32_t Value);
+
+/* Short English text for a status; never null, also for unknown values. */
+KRTUSB_API const char *KRTUSB_StatusText(uint32_t Status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,26 @@
+#include "Board.h"
+
+#include "Checksum.h"
+
+namespace krtusb {
+
+Board Board::builtIn()
+{
+    Board board;
+    board.slots[0] = Device{};
+    // Distinct from the identity of any configuration file, even an empty one.
+    board.configIdentity = fnv1a64("built-in board");
+    return board;
+}
+
+uint32_t Board::attachedMask() const
+{
+    uint32_t mask = 0;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (slots[i] && slots[i]->plugged)
+            mask |= 1u << i;
+    }
+    return mask;
+}
+
+} // namespace krtusb

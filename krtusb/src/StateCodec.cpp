@@ -1,0 +1,148 @@
+#include "StateCodec.h"
+
+#include "BoardError.h"
+#include "Checksum.h"
+#include "krtusb/krtusb.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace krtusb {
+
+namespace {
+
+constexpr std::string_view kMagic = "KRTUSBST";
+constexpr uint32_t kVersion = 1;
+constexpr std::size_t kHeaderSize = 32;
+constexpr std::size_t kSlotSize = 80;
+constexpr std::size_t kNameOffset = 12;
+constexpr std::size_t kChecksumOffset = kStateFileSize - 4;
+
+enum SlotFlag : uint8_t {
+    kOccupied = 1,
+    kPlugged = 2,
+    kReadFault = 4,
+    kWriteFault = 8,
+};
+constexpr uint8_t kKnownFlags = kOccupied | kPlugged | kReadFault | kWriteFault;
+
+void put16(uint8_t *at, uint16_t v)
+{
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void put32(uint8_t *at, uint32_t v)
+{
+    put16(at, static_cast<uint16_t>(v));
+    put16(at + 2, static_cast<uint16_t>(v >> 16));
+}
+
+void put64(uint8_t *at, uint64_t v)
+{
+    put32(at, static_cast<uint32_t>(v));
+    put32(at + 4, static_cast<uint32_t>(v >> 32));
+}
+
+uint16_t get16(const uint8_t *at)
+{
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+
+uint32_t get32(const uint8_t *at)
+{
+    return get16(at) | static_cast<uint32_t>(get16(at + 2)) << 16;
+}
+
+uint64_t get64(const uint8_t *at)
+{
+    return get32(at) | static_cast<uint64_t>(get32(at + 4)) << 32;
+}
+
+void encodeSlot(const Device &device, uint8_t *slot)
+{
+    slot[0] = static_cast<uint8_t>(kOccupied | (device.plugged ? kPlugged : 0)
+                                   | (device.readFault ? kReadFault : 0) | (device.writeFault ? kWriteFault : 0));
+    const std::size_t nameLength = std::min(device.name.size(), kMaxNameLength);
+    slot[1] = static_cast<uint8_t>(nameLength);
+    put16(slot + 2, device.outputs);
+    put16(slot + 4, device.inputs);
+    put16(slot + 6, device.loopbackMask);
+    put32(slot + 8, device.productId);
+    std::memcpy(slot + kNameOffset, device.name.data(), nameLength);
+}
+
+Device decodeSlot(const uint8_t *slot, const std::string &path, int index)
+{
+    const uint8_t flags = slot[0];
+    const std::size_t nameLength = slot[1];
+    const auto corrupt = [&](const std::string &what) {
+        return BoardError(KRTUSB_ERR_STATE_CORRUPT,
+                          "state file " + path + " is damaged: slot " + std::to_string(index) + " " + what);
+    };
+    if ((flags & ~kKnownFlags) != 0)
+        throw corrupt("has unknown flags");
+    if (nameLength > kMaxNameLength)
+        throw corrupt("has a name that is too long");
+    Device device;
+    device.plugged = flags & kPlugged;
+    device.readFault = flags & kReadFault;
+    device.writeFault = flags & kWriteFault;
+    device.outputs = get16(slot + 2);
+    device.inputs = get16(slot + 4);
+    device.loopbackMask = get16(slot + 6);
+    device.productId = get32(slot + 8);
+    device.name.assign(reinterpret_cast<const char *>(slot + kNameOffset), nameLength);
+    if (findNameProblem(device.name))
+        throw corrupt("has a name with characters that are not allowed");
+    return device;
+}
+
+} // namespace
+
+StateBytes encodeBoard(const Board &board)
+{
+    StateBytes bytes{};
+    std::memcpy(bytes.data(), kMagic.data(), kMagic.size());
+    put32(bytes.data() + 8, kVersion);
+    put32(bytes.data() + 12, kSlotCount);
+    put64(bytes.data() + 16, board.configIdentity);
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (board.slots[i])
+            encodeSlot(*board.slots[i], bytes.data() + kHeaderSize + i * kSlotSize);
+    }
+    put32(bytes.data() + kChecksumOffset, crc32(bytes.data(), kChecksumOffset));
+    return bytes;
+}
+
+bool hasStateMagic(std::span<const uint8_t> bytes)
+{
+    return bytes.size() >= kMagic.size() && std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) == 0;
+}
+
+Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path)
+{
+    const auto corrupt = [&](const std::string &what) {
+        return BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + path + " " + what);
+    };
+    if (!hasStateMagic(bytes))
+        throw corrupt("is not a krtusb state file");
+    if (bytes.size() >= 16 && (get32(bytes.data() + 8) != kVersion || get32(bytes.data() + 12) != kSlotCount))
+        throw corrupt("was written by another version of krtusb");
+    if (bytes.size() != kStateFileSize)
+        throw corrupt("is damaged: it has " + std::to_string(bytes.size()) + " bytes instead of "
+                      + std::to_string(kStateFileSize));
+    if (get32(bytes.data() + kChecksumOffset) != crc32(bytes.data(), kChecksumOffset))
+        throw corrupt("is damaged: its checksum does not match");
+    Board board;
+    board.configIdentity = get64(bytes.data() + 16);
+    for (int i = 0; i < kSlotCount; ++i) {
+        const uint8_t *slot = bytes.data() + kHeaderSize + i * kSlotSize;
+        if (slot[0] & kOccupied)
+            board.slots[i] = decodeSlot(slot, path, i);
+    }
+    return board;
+}
+
+} // namespace krtusb

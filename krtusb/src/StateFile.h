@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Board.h"
+#include "StateCodec.h"
+#include "UniqueFd.h"
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace krtusb {
+
+// The board state shared by every process of this user, kept in one small
+// file (see StatePath). Every access holds a flock on the file, so a
+// read-modify-write from one process never loses another's change. The
+// descriptor stays open between calls; it is reopened when the path
+// changes, the file is removed or replaced, or the process has forked.
+class StateFile {
+public:
+    // The stored board; powerOn when the file is new or empty, or was
+    // written for another configuration (the board was rewired).
+    Board read(const Board &powerOn);
+
+    // Applies change to the stored board and stores the result under one
+    // exclusive lock. When change throws, the file stays as it was.
+    void update(const Board &powerOn, const std::function<void(Board &)> &change);
+
+    // Stores powerOn whatever the file holds, unless it is not a state file
+    // at all (that is left untouched and reported).
+    void reset(const Board &powerOn);
+
+private:
+    void whileLocked(int operation, const std::function<void()> &work);
+    // Opens the file as needed and takes the flock.
+    void lock(int operation);
+    void open(const std::string &path, const std::string &privateFolder);
+    std::size_t readBytes(StateBytes &bytes) const;
+    Board load(const Board &powerOn) const;
+    void store(const Board &board) const;
+
+    UniqueFd m_fd;
+    std::string m_path;
+    pid_t m_owner = 0;
+    off_t m_lockedSize = 0; // size of the file when the lock was taken
+};
+
+} // namespace krtusb

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Board.h"
+#include "ConfigSource.h"
+#include "StateFile.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace krtusb {
+
+// The virtual board behind the device calls: devices from the
+// configuration, their live state in the shared state file. Every
+// operation throws BoardError with a status and a message on failure.
+// Device indexes are 0 to 31, or -3 for the one attached device.
+class VirtualBoard {
+public:
+    struct Identity {
+        uint32_t productId;
+        std::string name;
+    };
+
+    uint32_t attachedMask();
+    Identity identify(int32_t index);
+    std::array<uint8_t, 4> readAll(int32_t index);
+    void writeOutput(int32_t index, int32_t output, bool level);
+
+    // Maintenance, for the command-line tool.
+    Board snapshot();
+    void setInput(int32_t index, int32_t input, bool level);
+    // Attaches a device, defining it when the slot is empty. Plugging in
+    // powers the device on: its outputs are de-energized.
+    void plug(int32_t index, std::optional<uint32_t> productId, std::optional<std::string> name);
+    void unplug(int32_t index);
+    void setFaults(int32_t index, bool readFault, bool writeFault);
+    void setLoopback(int32_t index, uint16_t mask);
+    // Powers the whole board on afresh from the configuration.
+    void reset();
+
+private:
+    void change(int32_t index, bool mustBeAttached, const std::function<void(Device &)> &edit);
+
+    std::mutex m_mutex;
+    ConfigSource m_config;
+    StateFile m_state;
+};
+
+} // namespace krtusb
