@@ -211,11 +211,15 @@ void RtfReader::readControl()
     ++position;
     switch (first) {
     case '\'': {
+        // A cut or broken escape is dropped together with its hex digits.
         const int high = position < input.size() ? hexValue(input.at(position)) : -1;
-        const int low = position + 1 < input.size() ? hexValue(input.at(position + 1)) : -1;
-        position += (high >= 0) + (high >= 0 && low >= 0);
-        if (high < 0 || low < 0)
+        if (high < 0)
             return;
+        ++position;
+        const int low = position < input.size() ? hexValue(input.at(position)) : -1;
+        if (low < 0)
+            return;
+        ++position;
         if (fallbackToSkip > 0)
             --fallbackToSkip;
         else
@@ -315,19 +319,28 @@ void RtfReader::handleTextControlWord(std::string_view word, bool hasParameter, 
 
     flushText();
     GroupState &s = state();
-    const bool switchedOn = !hasParameter || parameter != 0;
+    struct Toggle
+    {
+        std::string_view word;
+        bool GroupState::*property;
+    };
+    static constexpr std::array<Toggle, 4> toggles = {{
+        {"b", &GroupState::bold},
+        {"i", &GroupState::italic},
+        {"ul", &GroupState::underline},
+        {"strike", &GroupState::strikeOut},
+    }};
+    for (const Toggle &toggle : toggles) {
+        if (toggle.word == word) {
+            s.*toggle.property = !hasParameter || parameter != 0;
+            return;
+        }
+    }
+
     if (word == "par")
         endParagraph();
-    else if (word == "b")
-        s.bold = switchedOn;
-    else if (word == "i")
-        s.italic = switchedOn;
-    else if (word == "ul")
-        s.underline = switchedOn;
     else if (word == "ulnone")
         s.underline = false;
-    else if (word == "strike")
-        s.strikeOut = switchedOn;
     else if (word == "f")
         s.font = parameter;
     else if (word == "fs" && parameter > 0)

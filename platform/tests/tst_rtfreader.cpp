@@ -1,8 +1,8 @@
+#include "ByteMutator.h"
 #include "RtfReader.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -343,16 +343,8 @@ void TestRtfReader::randomBytesNeverCrash()
     const QByteArray alphabet = "{}\\'*;0123456789-abfuscrpldin \r\n\x97\xe9";
     const QByteArray help = helpDocument();
     for (int round = 0; round < 300; ++round) {
-        QByteArray input = help;
-        for (int i = 0; i < 40; ++i) {
-            const qsizetype at = random.bounded(input.size());
-            input[at] = round % 2 ? alphabet.at(random.bounded(alphabet.size()))
-                                  : static_cast<char>(random.bounded(256));
-        }
-        if (round % 3 == 0)
-            input.truncate(random.bounded(input.size()));
         QTextDocument document;
-        RtfReader::read(input, document);
+        RtfReader::read(ByteMutator::mutate(help, alphabet, round, random), document);
         QVERIFY(document.characterCount() >= 1);
     }
 }
