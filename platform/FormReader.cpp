@@ -1,0 +1,299 @@
+#include "FormReader.h"
+
+#include "ClassRegistry.h"
+#include "TForm.h"
+#include "TPicture.h"
+#include "TabOrder.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaProperty>
+#include <QSet>
+
+namespace {
+
+class FieldError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct PendingReference
+{
+    QObject *object;
+    QMetaProperty property;
+    QString target;
+};
+
+class Loader
+{
+public:
+    Loader(TForm *form, QString path) : m_form(form), m_path(std::move(path)) {}
+
+    void run();
+
+private:
+    [[noreturn]] void fail(const QObject *object, const QString &property, const QString &problem) const;
+    void apply(QObject *object, const QJsonObject &desc);
+    QObject *create(const QJsonObject &desc, QObject *container);
+    void applyProperties(QObject *object, const QJsonObject &properties);
+    void bindEvents(QObject *object, const QJsonObject &events);
+    void writeValue(QObject *object, const QMetaProperty &property, const QJsonValue &value);
+    void resolveReferences();
+    QObject *findComponent(const QString &name) const;
+
+    TForm *m_form;
+    QString m_path;
+    QList<PendingReference> m_references;
+    QList<QObject *> m_created;
+};
+
+QString describe(const QObject *object)
+{
+    const QString name = object->objectName().isEmpty() ? QStringLiteral("(unnamed)") : object->objectName();
+    return QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(object->metaObject()->className()));
+}
+
+void Loader::fail(const QObject *object, const QString &property, const QString &problem) const
+{
+    QString text = m_path + QStringLiteral(": ");
+    if (object)
+        text += describe(object) + QStringLiteral(": ");
+    if (!property.isEmpty())
+        text += QStringLiteral("property %1: ").arg(property);
+    throw FormError((text + problem).toStdString());
+}
+
+void Loader::run()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(nullptr, {}, QStringLiteral("cannot read the layout: %1").arg(file.errorString()));
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        fail(nullptr, {},
+             QStringLiteral("not valid layout data at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+    if (!doc.isObject())
+        fail(nullptr, {}, QStringLiteral("the layout must be one JSON object"));
+    const QJsonObject root = doc.object();
+    const QString rootClass = root.value(QStringLiteral("class")).toString();
+    if (rootClass.compare(QLatin1String(m_form->metaObject()->className()), Qt::CaseInsensitive) != 0)
+        fail(nullptr, {},
+             QStringLiteral("the layout describes class \"%1\", not %2")
+                 .arg(rootClass, QLatin1String(m_form->metaObject()->className())));
+
+    m_form->setObjectName(root.value(QStringLiteral("name")).toString());
+    m_form->BeginLoading();
+    m_created.append(m_form);
+    apply(m_form, root);
+    resolveReferences();
+    for (QObject *object : std::as_const(m_created))
+        if (auto *control = qobject_cast<TControl *>(object))
+            control->Loaded();
+    TabOrder::apply(m_form->ClientArea());
+}
+
+void Loader::apply(QObject *object, const QJsonObject &desc)
+{
+    static const QSet<QString> keys{QStringLiteral("class"), QStringLiteral("name"), QStringLiteral("properties"),
+                                    QStringLiteral("events"), QStringLiteral("children")};
+    for (auto it = desc.begin(); it != desc.end(); ++it)
+        if (!keys.contains(it.key()))
+            fail(object, {}, QStringLiteral("unknown entry \"%1\"").arg(it.key()));
+    applyProperties(object, desc.value(QStringLiteral("properties")).toObject());
+    bindEvents(object, desc.value(QStringLiteral("events")).toObject());
+    const QJsonArray children = desc.value(QStringLiteral("children")).toArray();
+    for (const QJsonValue &child : children)
+        create(child.toObject(), object);
+}
+
+QObject *Loader::create(const QJsonObject &desc, QObject *container)
+{
+    const QString className = desc.value(QStringLiteral("class")).toString();
+    const QString name = desc.value(QStringLiteral("name")).toString();
+    const ClassRegistry::Factory factory = ClassRegistry::find(className);
+    if (!factory)
+        fail(container, {}, QStringLiteral("child \"%1\" has unknown class \"%2\"").arg(name, className));
+    if (name.isEmpty())
+        fail(container, {}, QStringLiteral("a child of class %1 has no name").arg(className));
+    if (findComponent(name))
+        fail(container, {}, QStringLiteral("a component named \"%1\" exists already").arg(name));
+
+    QObject *object = nullptr;
+    try {
+        object = factory(m_form, container);
+    } catch (const std::exception &e) {
+        fail(container, {}, QStringLiteral("cannot place %1: %2").arg(name, QString::fromUtf8(e.what())));
+    }
+    object->setObjectName(name);
+    if (auto *control = qobject_cast<TControl *>(object))
+        control->BeginLoading();
+    m_created.append(object);
+    apply(object, desc);
+    return object;
+}
+
+void Loader::applyProperties(QObject *object, const QJsonObject &properties)
+{
+    const QMetaObject *meta = object->metaObject();
+    QSet<QString> used;
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QString name = QString::fromLatin1(property.name());
+        if (!properties.contains(name))
+            continue;
+        used.insert(name);
+        try {
+            writeValue(object, property, properties.value(name));
+        } catch (const FieldError &e) {
+            fail(object, name, QString::fromUtf8(e.what()));
+        } catch (const std::exception &e) {
+            fail(object, name, QString::fromUtf8(e.what()));
+        }
+    }
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        if (!used.contains(it.key()))
+            fail(object, it.key(), QStringLiteral("no such property"));
+}
+
+void Loader::bindEvents(QObject *object, const QJsonObject &events)
+{
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        const QMetaObject *meta = object->metaObject();
+        const int index = meta->indexOfProperty(it.key().toLatin1().constData());
+        if (index < 0 || meta->property(index).metaType() != QMetaType::fromType<TNotifyEvent>())
+            fail(object, it.key(), QStringLiteral("no such event"));
+        const QString handlerName = it.value().toString();
+        TNotifyEvent handler = m_form->Handler(handlerName);
+        if (!handler)
+            fail(object, it.key(), QStringLiteral("the window has no handler \"%1\"").arg(handlerName));
+        meta->property(index).write(object, QVariant::fromValue(handler));
+    }
+}
+
+int integerOf(const QJsonValue &value)
+{
+    const double d = value.toDouble();
+    if (!value.isDouble() || d != static_cast<int>(d))
+        throw FieldError("expected a whole number");
+    return static_cast<int>(d);
+}
+
+QString stringOf(const QJsonValue &value)
+{
+    if (!value.isString())
+        throw FieldError("expected a text");
+    return value.toString();
+}
+
+int enumValueOf(const QMetaEnum &enumerator, const QJsonValue &value)
+{
+    QStringList names;
+    if (enumerator.isFlag()) {
+        if (!value.isArray())
+            throw FieldError("expected a list of names");
+        for (const QJsonValue &v : value.toArray())
+            names.append(stringOf(v));
+    } else {
+        names.append(stringOf(value));
+    }
+    int result = 0;
+    for (const QString &name : names) {
+        bool ok = false;
+        const int v = enumerator.keyToValue(name.toLatin1().constData(), &ok);
+        if (!ok)
+            throw FieldError(QStringLiteral("unknown value \"%1\" for %2").arg(name, QLatin1String(enumerator.name()))
+                                 .toStdString());
+        result |= v;
+    }
+    return result;
+}
+
+void Loader::writeValue(QObject *object, const QMetaProperty &property, const QJsonValue &value)
+{
+    const QMetaType type = property.metaType();
+    QVariant variant;
+    if (type.flags().testFlag(QMetaType::PointerToQObject)) {
+        if (type == QMetaType::fromType<TPicture *>()) {
+            property.read(object).value<TPicture *>()->LoadFromFile(stringOf(value));
+            return;
+        }
+        m_references.append({object, property, stringOf(value)});
+        return;
+    }
+    if (property.isEnumType()) {
+        int v = enumValueOf(property.enumerator(), value);
+        variant = QVariant(type, &v);
+    } else if (type == QMetaType::fromType<TColor>()) {
+        variant = QVariant::fromValue(value.isString() ? TColor::fromName(value.toString())
+                                                       : TColor(static_cast<quint32>(integerOf(value))));
+    } else if (type == QMetaType::fromType<TNotifyEvent>()) {
+        throw FieldError("an event is bound under \"events\"");
+    } else {
+        switch (type.id()) {
+        case QMetaType::Bool:
+            if (!value.isBool())
+                throw FieldError("expected true or false");
+            variant = value.toBool();
+            break;
+        case QMetaType::Int: variant = integerOf(value); break;
+        case QMetaType::UChar: {
+            const int v = integerOf(value);
+            if (v < 0 || v > 255)
+                throw FieldError("expected a number from 0 to 255");
+            variant = QVariant::fromValue(static_cast<uchar>(v));
+            break;
+        }
+        case QMetaType::QString: variant = stringOf(value); break;
+        case QMetaType::QStringList: {
+            if (!value.isArray())
+                throw FieldError("expected a list of lines");
+            QStringList lines;
+            for (const QJsonValue &line : value.toArray())
+                lines.append(stringOf(line));
+            variant = lines;
+            break;
+        }
+        default:
+            throw FieldError(QStringLiteral("layout data cannot set a value of type %1").arg(QLatin1String(type.name()))
+                                 .toStdString());
+        }
+    }
+    if (!property.isWritable() || !property.write(object, variant))
+        throw FieldError("the property cannot be set");
+}
+
+QObject *Loader::findComponent(const QString &name) const
+{
+    if (m_form->objectName().compare(name, Qt::CaseInsensitive) == 0)
+        return m_form;
+    for (QObject *object : m_created)
+        if (object->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return object;
+    return nullptr;
+}
+
+void Loader::resolveReferences()
+{
+    for (const PendingReference &ref : std::as_const(m_references)) {
+        QObject *target = findComponent(ref.target);
+        const QString propertyName = QString::fromLatin1(ref.property.name());
+        if (!target)
+            fail(ref.object, propertyName, QStringLiteral("no component named \"%1\"").arg(ref.target));
+        const QMetaObject *wanted = ref.property.metaType().metaObject();
+        if (wanted && !target->metaObject()->inherits(wanted))
+            fail(ref.object, propertyName,
+                 QStringLiteral("\"%1\" is not a %2").arg(ref.target, QLatin1String(wanted->className())));
+        // Every component's QObject part sits at the start of the object,
+        // so the pointer stored in the variant is the right one.
+        if (!ref.property.write(ref.object, QVariant(ref.property.metaType(), &target)))
+            fail(ref.object, propertyName, QStringLiteral("cannot refer to \"%1\"").arg(ref.target));
+    }
+}
+
+} // namespace
+
+void FormReader::load(TForm *form, const QString &path) { Loader(form, path).run(); }

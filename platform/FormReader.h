@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class TForm;
+
+class FormError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Applies a window's layout data (a JSON form description) to a form:
+//   {"class": "TMainForm", "name": "MainForm",
+//    "properties": {"Caption": "Setup", ...}, "events": {"OnCreate": "FormCreate"},
+//    "children": [ {"class": ..., "name": ..., ...}, ... ]}
+// Objects are created by class name in the order given; properties are set in
+// the order the class declares them; references between components (a
+// property holding a component) are resolved once every object exists;
+// events are bound to the form's handlers by name; pictures name a file.
+// Any fault is a FormError naming the file, the object and the property.
+class FormReader
+{
+public:
+    static void load(TForm *form, const QString &path);
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <exception>
+#include <functional>
+
+class TForm;
+
+using TIdleEvent = std::function<void(QObject *sender, bool &done)>;
+
+// The application object: main form, idle event and the standard error
+// display. Every handler boundary hands its errors to handleException(), so
+// no exception ever unwinds through the toolkit's own frames.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    TApplication(int &argc, char **argv);
+    ~TApplication() override;
+
+    static TApplication *instance();
+
+    // Prefer the X11 plugin (XWayland) so windows can be placed at screen
+    // coordinates; a platform the user chose is kept. Call before construction.
+    static void preferX11();
+
+    TForm *MainForm() const;
+    void setMainForm(TForm *form);
+
+    // Fires at the first moment the queue is empty once the main form has
+    // painted, and at every later one while set.
+    const TIdleEvent &OnIdle() const { return m_onIdle; }
+    void setOnIdle(TIdleEvent handler);
+
+    // Runs the message loop, then destroys the main form (firing its OnDestroy).
+    int Run();
+    void Terminate();
+
+    // The standard error display: a message box with the error's text,
+    // queued so it never opens inside paint or pointer handling.
+    void handleException(const std::exception &error);
+    void handleError(const QString &text);
+
+    // Runs f, sending whatever it throws to the error display.
+    template <class F> static void guard(F &&f)
+    {
+        try {
+            f();
+        } catch (const std::exception &e) {
+            instance()->handleException(e);
+        } catch (...) {
+            instance()->handleError(QStringLiteral("Unknown error"));
+        }
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void onAboutToBlock();
+    void showPendingErrors();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QPointer<TForm> m_mainForm;
+    TIdleEvent m_onIdle;
+    bool m_mainFormPainted = false;
+    bool m_idleConnected = false;
+    QStringList m_pendingErrors;
+    bool m_showingError = false;
+};
+
+inline TApplication *Application() { return TApplication::instance(); }

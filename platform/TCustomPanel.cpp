@@ -1,0 +1,85 @@
+#include "TCustomPanel.h"
+
+#include <QPainter>
+
+namespace {
+
+// Draws a bevel of `width` rings inside r and returns what is left inside.
+QRect drawBevel(QPainter &p, QRect r, Ctl::TBevelCut cut, int width, const QPalette &pal)
+{
+    if (cut == Ctl::TBevelCut::bvNone)
+        return r;
+    const bool raised = cut == Ctl::TBevelCut::bvRaised;
+    const QColor topLeft = raised ? pal.color(QPalette::Light) : pal.color(QPalette::Dark);
+    const QColor bottomRight = raised ? pal.color(QPalette::Dark) : pal.color(QPalette::Light);
+    for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
+        if (cut != Ctl::TBevelCut::bvSpace) {
+            p.setPen(topLeft);
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(bottomRight);
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+        }
+        r.adjust(1, 1, -1, -1);
+    }
+    return r;
+}
+
+} // namespace
+
+TCustomPanel::TCustomPanel(QWidget *parent) : TControl(parent) {}
+
+void TCustomPanel::SetColor(TColor color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
+void TCustomPanel::SetCaption(const QString &caption)
+{
+    if (m_caption == caption)
+        return;
+    m_caption = caption;
+    update();
+}
+
+void TCustomPanel::SetBevelOuter(Ctl::TBevelCut cut)
+{
+    m_bevelOuter = cut;
+    update();
+}
+
+void TCustomPanel::SetBevelInner(Ctl::TBevelCut cut)
+{
+    m_bevelInner = cut;
+    update();
+}
+
+void TCustomPanel::SetBevelWidth(int width)
+{
+    m_bevelWidth = qMax(1, width);
+    update();
+}
+
+void TCustomPanel::SetBorderWidth(int width)
+{
+    m_borderWidth = qMax(0, width);
+    update();
+}
+
+void TCustomPanel::Paint(QPainter &p)
+{
+    const QPalette pal = palette();
+    QRect r = rect();
+    p.fillRect(r, m_color.toQColor());
+    r = drawBevel(p, r, m_bevelOuter, m_bevelWidth, pal);
+    r.adjust(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
+    r = drawBevel(p, r, m_bevelInner, m_bevelWidth, pal);
+    if (!m_caption.isEmpty()) {
+        p.setPen(pal.color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignCenter, m_caption);
+    }
+}

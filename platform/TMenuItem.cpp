@@ -1,0 +1,82 @@
+#include "TMenuItem.h"
+
+#include "TApplication.h"
+
+#include <QAction>
+#include <QMenu>
+
+TMenuItem::TMenuItem(QObject *owner) : QObject(owner), m_action(new QAction(this))
+{
+    connect(m_action, &QAction::triggered, this, [this] {
+        // The toolkit flips a checkable action's mark by itself; here the
+        // mark only follows what the handlers decide.
+        m_action->setChecked(m_checked);
+        TApplication::guard([this] { Click(); });
+    });
+}
+
+TMenuItem::~TMenuItem()
+{
+    if (m_parent)
+        m_parent->remove(this);
+    for (TMenuItem *item : std::as_const(m_items))
+        item->m_parent = nullptr;
+    delete m_submenu;
+}
+
+void TMenuItem::SetCaption(const QString &caption)
+{
+    m_caption = caption;
+    m_action->setText(caption);
+    if (m_submenu)
+        m_submenu->setTitle(caption);
+}
+
+void TMenuItem::SetChecked(bool checked)
+{
+    m_checked = checked;
+    m_action->setCheckable(checked);
+    m_action->setChecked(checked);
+}
+
+bool TMenuItem::Enabled() const { return m_action->isEnabled(); }
+
+void TMenuItem::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
+
+void TMenuItem::Insert(int index, TMenuItem *item)
+{
+    if (item->m_parent)
+        item->m_parent->remove(item);
+    item->m_parent = this;
+    m_items.insert(qBound(0, index, Count()), item);
+    rebuildSubmenu();
+}
+
+void TMenuItem::remove(TMenuItem *item)
+{
+    m_items.removeOne(item);
+    rebuildSubmenu();
+}
+
+void TMenuItem::Click()
+{
+    if (m_onClick)
+        m_onClick(this);
+}
+
+void TMenuItem::rebuildSubmenu()
+{
+    if (!m_items.isEmpty() && !m_submenu) {
+        m_submenu = new QMenu(m_caption);
+        m_action->setMenu(m_submenu);
+    }
+    if (m_submenu) {
+        m_submenu->clear();
+        for (TMenuItem *item : std::as_const(m_items))
+            m_submenu->addAction(item->m_action);
+    }
+    // A menu bar shows the whole tree: tell every level up.
+    for (TMenuItem *level = this; level; level = level->m_parent)
+        if (level->m_onItemsChanged)
+            level->m_onItemsChanged();
+}

@@ -1,0 +1,50 @@
+#include "TPicture.h"
+
+#include "JpegDecoder.h"
+
+#include <QFile>
+
+TPicture::TPicture(QObject *parent) : QObject(parent) {}
+
+void TPicture::LoadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureError(QStringLiteral("Cannot open picture %1: %2").arg(path, file.errorString()).toStdString());
+    LoadFromData(file.readAll(), path);
+}
+
+void TPicture::LoadFromData(const QByteArray &data, const QString &nameForErrors)
+{
+    if (JpegDecoder::looksLikeJpeg(data)) {
+        try {
+            set(Kind::Jpeg, JpegDecoder::decode(data));
+        } catch (const JpegError &e) {
+            throw PictureError(QStringLiteral("%1: %2").arg(nameForErrors, QString::fromUtf8(e.what())).toStdString());
+        }
+        return;
+    }
+    QImage image;
+    if (!data.startsWith("BM") || !image.loadFromData(data, "BMP"))
+        throw PictureError(
+            QStringLiteral("%1: not a JPEG image or a bitmap, or the file is damaged").arg(nameForErrors).toStdString());
+    set(Kind::Bitmap, image.convertToFormat(QImage::Format_RGB32));
+}
+
+void TPicture::Assign(const TPicture *other)
+{
+    if (other)
+        set(other->m_kind, other->m_image);
+    else
+        Clear();
+}
+
+void TPicture::Clear() { set(Kind::Empty, QImage()); }
+
+void TPicture::set(Kind kind, const QImage &image)
+{
+    m_kind = kind;
+    m_image = image;
+    if (m_onChange)
+        m_onChange();
+}

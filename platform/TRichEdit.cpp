@@ -1,0 +1,44 @@
+#include "TRichEdit.h"
+
+#include "RtfReader.h"
+#include "ScrollStyle.h"
+
+#include <QTextDocument>
+#include <QTextEdit>
+
+TRichEdit::TRichEdit(QWidget *parent) : TControl(parent), m_edit(new QTextEdit(this))
+{
+    Wrap(m_edit);
+    SetTabStop(true);
+    SetBounds(0, 0, 185, 89);
+    SetScrollBars(m_scrollBars);
+}
+
+void TRichEdit::LoadRtf(const QByteArray &rtf)
+{
+    QTextDocument *doc = m_edit->document();
+    doc->clear();
+    RtfReader::read(rtf, *doc);
+}
+
+QString TRichEdit::PlainText() const { return m_edit->toPlainText(); }
+
+QTextDocument *TRichEdit::Document() const { return m_edit->document(); }
+
+bool TRichEdit::ReadOnly() const { return m_edit->isReadOnly(); }
+
+void TRichEdit::SetReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
+
+void TRichEdit::SetScrollBars(Ctl::TScrollStyle style)
+{
+    m_scrollBars = style;
+    ScrollStyle::apply(m_edit, style);
+}
+
+void TRichEdit::SetColor(TColor color)
+{
+    m_color = color;
+    QPalette pal = m_edit->palette();
+    pal.setColor(QPalette::Base, color.toQColor());
+    m_edit->setPalette(pal);
+}

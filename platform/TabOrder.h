@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace TabOrder {
+
+// Chains the keyboard focus through the controls below container: on each
+// parent by ascending TabOrder (unnumbered ones after, in creation order),
+// a container's controls directly after the container itself.
+void apply(QWidget *container);
+
+} // namespace TabOrder

@@ -1,0 +1,17 @@
+#include "GuideClasses.h"
+
+#include "ClassRegistry.h"
+#include "TBoardHighlight.h"
+#include "TBoardImage.h"
+#include "TRadioPanel.h"
+
+namespace GuideClasses {
+
+void registerAll()
+{
+    ClassRegistry::addControl<TBoardImage>();
+    ClassRegistry::addControl<TBoardHighlight>();
+    ClassRegistry::addControl<TRadioPanel>();
+}
+
+} // namespace GuideClasses

@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the board guide controls known to the form reader.
+namespace GuideClasses {
+void registerAll();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "GuideTypes.h"
+
+#include <QString>
+
+class TMainMenu;
+class TMenuItem;
+
+// Where the highlights' entries live in the main menu: one top-level item
+// per kind, in the order Settings, Calibration, Options, directly in front
+// of Help.
+namespace HighlightMenus {
+
+// The first top-level item captioned exactly `caption`, or none.
+TMenuItem *topLevel(const TMainMenu *menu, const QString &caption);
+
+// The top-level item of a kind, created (owned by the menu's owner) and put
+// in its place when missing.
+TMenuItem *topLevelFor(TMainMenu *menu, Guide::THighlightType type);
+
+// The first entry of `item` captioned exactly `title`, or none.
+TMenuItem *entry(const TMenuItem *item, const QString &title);
+
+// The entry `step` places away from `from` (wrapping around) that has a
+// click handler; `from` itself when no other has one.
+TMenuItem *neighbour(const TMenuItem *from, int step);
+
+} // namespace HighlightMenus

@@ -1,0 +1,70 @@
+#include "HighlightStyle.h"
+
+#include <QImage>
+#include <array>
+#include <cmath>
+
+using Guide::THighlightType;
+
+namespace {
+
+const std::array<HighlightStyle, 3> kStyles{{
+    {TColor(0xFF0000), 0.25f, 0.5f, 1.0f, "&Options", "Options"},
+    {TColor(0x00FFFF), 0.5f, 0.75f, 1.0f, "&Settings", "Settings"},
+    {TColor(0x0000FF), 0.5f, 0.75f, 1.0f, "&Calibration", "Calibration"},
+}};
+
+constexpr float kInnerRadiusSquared = 0.5929f; // 0.77 squared
+constexpr float kInnerWeight = 0.16f;
+
+// Maps a pixel index onto -1..1 across the span; a span of one pixel is its
+// own centre line.
+float normalised(int index, float factor) { return factor == 0.0f ? 0.0f : float(index) * factor - 1.0f; }
+
+float factorFor(int size) { return size > 1 ? 2.0f / float(size - 1) : 0.0f; }
+
+uchar blend(uchar old, float a, int tint)
+{
+    return static_cast<uchar>(std::nearbyint((1.0f - a) * float(old) + a * float(tint)));
+}
+
+} // namespace
+
+const HighlightStyle &HighlightStyle::of(THighlightType type) { return kStyles.at(static_cast<size_t>(type)); }
+
+void HighlightStyle::tintEllipse(QImage &image, float strength, TColor color, bool whiteCore)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const float fx = factorFor(w);
+    const float fy = factorFor(h);
+    const int tr = int(color.value & 0xFF);
+    const int tg = int((color.value >> 8) & 0xFF);
+    const int tb = int((color.value >> 16) & 0xFF);
+    for (int y = 0; y < h; ++y) {
+        const float v = normalised(y, fy);
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float u = normalised(x, fx);
+            const float d = u * u + v * v;
+            if (d >= 1.0f)
+                continue;
+            QRgb pixel = row[x];
+            float weight = kInnerWeight;
+            if (d >= kInnerRadiusSquared) {
+                weight = 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);
+                if (whiteCore) {
+                    weight *= 2.0f;
+                    if (weight > 1.0f) {
+                        pixel = qRgb(255, 255, 255);
+                        weight = 2.0f - weight;
+                    }
+                }
+            }
+            const float a = weight * strength;
+            const QRgb tinted = qRgb(blend(uchar(qRed(pixel)), a, tr), blend(uchar(qGreen(pixel)), a, tg),
+                                     blend(uchar(qBlue(pixel)), a, tb));
+            row[x] = (pixel & 0xFF000000u) | (tinted & 0x00FFFFFFu);
+        }
+    }
+}

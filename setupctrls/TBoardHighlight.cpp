@@ -1,0 +1,476 @@
+#include "TBoardHighlight.h"
+
+#include "ComponentNames.h"
+#include "HighlightMenus.h"
+#include "HighlightStyle.h"
+#include "HighlightTitle.h"
+#include "PopupGeometry.h"
+#include "TBoardImage.h"
+#include "TButton.h"
+#include "TMainMenu.h"
+#include "TMemo.h"
+#include "TMenuItem.h"
+#include "TPopupForm.h"
+#include "TRadioPanel.h"
+#include "TStatusBar.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QScreen>
+
+using Ctl::TAnchorKind;
+using Guide::THighlightType;
+
+namespace {
+
+// The stem of a menu entry name when a title leaves no identifier.
+const QString kFallbackNameStem = QStringLiteral("Highlight");
+
+TBoardHighlight *asHighlight(QObject *object)
+{
+    return ComponentNames::isClass(object, "TBoardHighlight") ? static_cast<TBoardHighlight *>(object) : nullptr;
+}
+
+TMessage notification(quint32 msg, qintptr wParam) { return TMessage{msg, wParam, 0, 0}; }
+
+} // namespace
+
+TBoardHighlight::TBoardHighlight(QWidget *parent) : TControl(parent)
+{
+    SetBounds(Left(), Top(), 65, 65);
+    SetHighlightType(THighlightType::htSettings);
+}
+
+TBoardHighlight::~TBoardHighlight()
+{
+    // The popup reports activation changes to this highlight while it goes,
+    // so it must go while the highlight is still whole.
+    delete m_popup;
+}
+
+void TBoardHighlight::SetHighlightType(THighlightType type)
+{
+    if (m_highlightType == type)
+        return;
+    m_highlightType = type;
+    const HighlightStyle &style = HighlightStyle::of(type);
+    m_tintColor = style.tint;
+    m_idleStrength = style.idleStrength;
+    m_hotStrength = style.hotStrength;
+    m_focusStrength = style.focusStrength;
+    update();
+}
+
+void TBoardHighlight::SetTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    m_displayTitle = HighlightTitle::display(title);
+    m_identTitle = HighlightTitle::makeIdentifier(title);
+}
+
+void TBoardHighlight::SetRadioPanel(TRadioPanel *panel)
+{
+    if (panel == m_radioPanel)
+        return;
+    if (!panel) {
+        m_radioPanel = nullptr;
+        return;
+    }
+    // One panel serves one highlight or one linked group: an unrelated
+    // highlight that holds it already keeps it.
+    if (QWidget *p = parentWidget())
+        for (QObject *child : p->children())
+            if (TBoardHighlight *other = asHighlight(child);
+                other && other != this && other->RadioPanel() == panel && !IsLinkedTo(other))
+                return;
+    m_radioPanel = panel;
+}
+
+void TBoardHighlight::LinkPanel(TRadioPanel *panel) { m_radioPanel = panel; }
+
+TBoardImage *TBoardHighlight::BoardImage() const
+{
+    QWidget *p = parentWidget();
+    return ComponentNames::isClass(p, "TBoardImage") ? static_cast<TBoardImage *>(p) : nullptr;
+}
+
+bool TBoardHighlight::IsLinkedTo(const TBoardHighlight *other) const
+{
+    return other->m_title == m_title && other->m_highlightType == m_highlightType;
+}
+
+QList<TBoardHighlight *> TBoardHighlight::Linked(bool includeSelf) const
+{
+    QList<TBoardHighlight *> linked;
+    if (QWidget *p = parentWidget())
+        for (QObject *child : p->children())
+            if (TBoardHighlight *h = asHighlight(child); h && IsLinkedTo(h) && (includeSelf || h != this))
+                linked.append(h);
+    return linked;
+}
+
+const QImage &TBoardHighlight::CurrentImage() const
+{
+    if (m_popupActive && m_lit)
+        return m_focusImage;
+    if (m_popupActive || m_lit)
+        return m_hotImage;
+    return m_idleImage;
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+QImage TBoardHighlight::backgroundUnder() const
+{
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QWidget *p = parentWidget();
+    if (!p)
+        return image;
+    // What the parent has drawn under the control: its own pixels, then the
+    // lower controls that overlap, in the order they paint.
+    p->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    for (QObject *child : p->children()) {
+        if (child == this)
+            break;
+        auto *sibling = qobject_cast<QWidget *>(child);
+        if (sibling && sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(geometry()))
+            sibling->render(&image, sibling->pos() - pos(), QRegion(sibling->rect()), {});
+    }
+    return image;
+}
+
+void TBoardHighlight::buildImages()
+{
+    const QImage background = backgroundUnder();
+    m_idleImage = background.copy();
+    HighlightStyle::tintEllipse(m_idleImage, m_idleStrength, m_tintColor, false);
+    m_focusImage = background.copy();
+    HighlightStyle::tintEllipse(m_focusImage, m_focusStrength, m_tintColor, true);
+    m_hotImage = background.copy();
+    HighlightStyle::tintEllipse(m_hotImage, m_hotStrength, m_tintColor, false);
+}
+
+void TBoardHighlight::Paint(QPainter &canvas)
+{
+    if (!m_imagesBuilt) {
+        buildImages();
+        if (TBoardImage *board = BoardImage()) {
+            m_boardMenu = board->Menu();
+            AddMenuEntry();
+        } else {
+            m_boardMenu = nullptr;
+        }
+        m_imagesBuilt = true;
+    }
+    canvas.setCompositionMode(QPainter::CompositionMode_Source);
+    canvas.drawImage(0, 0, CurrentImage());
+}
+
+// ---- pointer, pinning and activation ---------------------------------------
+
+void TBoardHighlight::MouseEnter(TMessage &message)
+{
+    if (m_lit)
+        return;
+    m_lit = true;
+    update();
+    if (m_createPopup)
+        ShowPopup();
+    if (message.WParam == Messages::kPropagated || !BoardImage())
+        return;
+    for (TBoardHighlight *h : Linked(true)) {
+        TMessage passed = notification(Messages::CM_MOUSEENTER, Messages::kPropagated);
+        h->MouseEnter(passed);
+    }
+}
+
+void TBoardHighlight::MouseLeave(TMessage &message)
+{
+    if (!m_lit)
+        return;
+    if (m_popup && !m_pinned) {
+        if (m_popup->ContainsScreenPoint(QCursor::pos())) {
+            m_popup->SetCloseOnLeave(true);
+            PinPopup();
+        } else {
+            m_popup->Close();
+        }
+    } else if (!m_createPopup && !groupPopupVisible()) {
+        // Nothing else would ever put out a highlight that opens no popup.
+        Unlight();
+    }
+    if (message.WParam == Messages::kPropagated || !BoardImage())
+        return;
+    for (TBoardHighlight *h : Linked(true)) {
+        TMessage passed = notification(Messages::CM_MOUSELEAVE, Messages::kPropagated);
+        h->MouseLeave(passed);
+    }
+}
+
+void TBoardHighlight::Click()
+{
+    TControl::Click();
+    PinPopup();
+}
+
+void TBoardHighlight::PinPopup()
+{
+    if (m_popup) {
+        m_pinned = true;
+        CheckMenuEntry(true);
+    }
+    if (BoardImage())
+        for (TBoardHighlight *h : Linked(true))
+            h->PinAndFocus();
+}
+
+void TBoardHighlight::PinAndFocus()
+{
+    if (!m_popup)
+        return;
+    m_pinned = true;
+    CheckMenuEntry(true);
+    m_popup->raise();
+    m_popup->activateWindow();
+}
+
+void TBoardHighlight::SetPopupActive(bool active, bool passOn)
+{
+    m_popupActive = active;
+    raise();
+    update();
+    QWidget *p = parentWidget();
+    if (!passOn || !BoardImage())
+        return;
+    // Raising a linked highlight moves it to the end of the list: stay on
+    // the same index and shorten the walk, so none is skipped or repeated.
+    qsizetype count = p->children().size();
+    for (qsizetype i = 0; i < count;) {
+        TBoardHighlight *h = asHighlight(p->children().at(i));
+        if (h && h != this && IsLinkedTo(h)) {
+            h->SetPopupActive(active, false);
+            --count;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TBoardHighlight::PopupClosed(QObject *, TCloseAction &)
+{
+    CheckMenuEntry(false);
+    if (m_popup)
+        m_popup->SetCloseOnLeave(false);
+    Unlight();
+    if (BoardImage())
+        for (TBoardHighlight *h : Linked(true))
+            h->Unlight();
+}
+
+void TBoardHighlight::Unlight()
+{
+    m_lit = false;
+    update();
+}
+
+bool TBoardHighlight::groupPopupVisible() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TForm *>(w); form && form->isVisible() && form->Caption() == m_displayTitle
+                                                   && form->Tag() == static_cast<int>(m_highlightType))
+            return true;
+    return false;
+}
+
+// ---- the popup -------------------------------------------------------------
+
+void TBoardHighlight::ShowPopup()
+{
+    if (m_popup) {
+        if (!m_popup->isVisible())
+            m_pinned = false;
+        m_popup->Show();
+        return;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TForm *>(w);
+            form && form->Caption() == m_displayTitle && form->Tag() == static_cast<int>(m_highlightType))
+            return; // a linked highlight's popup serves this one
+    buildPopup();
+}
+
+void TBoardHighlight::buildPopup()
+{
+    auto *popup = new TPopupForm(this);
+    m_popup = popup;
+    popup->SetBorderStyle(Ctl::TFormBorderStyle::bsSizeToolWin);
+    popup->SetFormStyle(Ctl::TFormStyle::fsStayOnTop);
+    m_pinned = false;
+
+    int memoHeight = PopupGeometry::kNoPanelMemoHeight;
+    QPoint panelPos;
+    if (m_radioPanel) {
+        memoHeight = m_radioPanel->MemoHeight();
+        popup->SetOnActivate(m_radioPanel->OnActivate());
+        popup->SetOnDeactivate(m_radioPanel->OnDeactivate());
+        panelPos = m_radioPanel->pos();
+        const QSize client = PopupGeometry::clientForPanel(m_radioPanel->size(), memoHeight);
+        popup->SetClientWidth(client.width());
+        popup->SetClientHeight(client.height());
+        m_radioPanel->HostIn(popup->ClientArea());
+    } else {
+        popup->SetBounds(0, 0, PopupGeometry::kNoPanelSize.width(), PopupGeometry::kNoPanelSize.height());
+    }
+    popup->SetCaption(m_displayTitle);
+
+    const PopupGeometry::Layout layout = PopupGeometry::layout(popup->OuterSize(), memoHeight);
+    popup->SetClientWidth(layout.client.width());
+    popup->SetClientHeight(layout.client.height());
+    popup->SetMinimumOuterSize(layout.client.width(), layout.client.height());
+    popup->SetTag(static_cast<int>(m_highlightType));
+    popup->SetPosition(Ctl::TPosition::poDesigned);
+
+    QWidget *parent = parentWidget();
+    QPoint place;
+    if (m_radioPanel && BoardImage())
+        place = panelPos + (parent->pos() - QPoint(BoardImage()->DesignLeft(), BoardImage()->DesignTop()));
+    else if (m_radioPanel)
+        place = parent->pos();
+    else
+        place = parent->pos() + QPoint(0, parent->height() + PopupGeometry::kBelowBoardGap);
+
+    popup->SetOnClose([this](QObject *sender, TCloseAction &action) { PopupClosed(sender, action); });
+
+    QWidget *client = popup->ClientArea();
+    auto *status = new TStatusBar(client);
+    status->setObjectName(QStringLiteral("PopupStatus"));
+    status->SetBounds(layout.status.x(), layout.status.y(), layout.status.width(), layout.status.height());
+    status->SetAnchors(Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akRight | TAnchorKind::akBottom);
+    popup->SetPopupStatus(status);
+
+    auto addButton = [client](const char *name, const QString &caption, const QRect &r, Ctl::TAnchors anchors,
+                              TNotifyEvent onClick) {
+        auto *button = new TButton(client);
+        button->setObjectName(QLatin1String(name));
+        button->SetCaption(caption);
+        button->SetBounds(r.x(), r.y(), r.width(), r.height());
+        button->SetAnchors(anchors);
+        button->SetOnClick(std::move(onClick));
+        return button;
+    };
+    addButton("PreviousButton", QStringLiteral("Previous"), layout.previous,
+              Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akBottom, [this](QObject *s) { PreviousClick(s); });
+    addButton("NextButton", QStringLiteral("Next"), layout.next, Ctl::TAnchors(TAnchorKind::akBottom),
+              [this](QObject *s) { NextClick(s); });
+    TButton *done = addButton("DoneButton", QStringLiteral("Done"), layout.done,
+                              Ctl::TAnchors(TAnchorKind::akRight) | TAnchorKind::akBottom,
+                              [this](QObject *s) { DoneClick(s); });
+
+    auto *memo = new TMemo(client);
+    memo->setObjectName(QStringLiteral("StatusMemo"));
+    memo->SetBounds(layout.memo.x(), layout.memo.y(), layout.memo.width(), layout.memo.height());
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(Ctl::TScrollStyle::ssVertical);
+    memo->SetAnchors(Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akTop | TAnchorKind::akRight
+                     | TAnchorKind::akBottom);
+    if (m_radioPanel)
+        memo->SetLines(m_radioPanel->Lines());
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        place = PopupGeometry::keepOnScreen(place, popup->OuterSize(), screen->size());
+    popup->move(place);
+
+    popup->Show();
+    if (m_radioPanel)
+        m_radioPanel->setFocus();
+    else
+        done->setFocus();
+}
+
+void TBoardHighlight::DoneClick(QObject *)
+{
+    if (m_popup)
+        m_popup->Close();
+}
+
+void TBoardHighlight::PreviousClick(QObject *) { walk(-1); }
+
+void TBoardHighlight::NextClick(QObject *) { walk(+1); }
+
+void TBoardHighlight::walk(int step)
+{
+    TMenuItem *entry = menuEntry();
+    if (!entry)
+        return;
+    if (m_popup)
+        m_popup->Close();
+    TMenuItem *target = HighlightMenus::neighbour(entry, step);
+    if (target->OnClick())
+        target->OnClick()(this);
+}
+
+// ---- the menu --------------------------------------------------------------
+
+TMenuItem *TBoardHighlight::menuEntry() const
+{
+    if (!m_boardMenu)
+        return nullptr;
+    const TMenuItem *top = HighlightMenus::topLevel(m_boardMenu, HighlightStyle::of(m_highlightType).menuCaption);
+    return top ? HighlightMenus::entry(top, m_title) : nullptr;
+}
+
+void TBoardHighlight::AddMenuEntry()
+{
+    if (!m_boardMenu)
+        return;
+    TMenuItem *top = HighlightMenus::topLevel(m_boardMenu, HighlightStyle::of(m_highlightType).menuCaption);
+    if (top && HighlightMenus::entry(top, m_title))
+        return; // this highlight, or a linked one, is entered already
+    if (!top)
+        top = HighlightMenus::topLevelFor(m_boardMenu, m_highlightType);
+    if (m_title.isEmpty())
+        return;
+    QObject *owner = m_boardMenu->parent();
+    auto *item = new TMenuItem(owner);
+    item->setObjectName(ComponentNames::unique(owner, m_identTitle.isEmpty() ? kFallbackNameStem : m_identTitle));
+    item->SetCaption(m_title);
+    item->SetOnClick([this](QObject *sender) { MenuEntryClick(sender); });
+    top->Add(item);
+}
+
+void TBoardHighlight::CheckMenuEntry(bool checked)
+{
+    if (!m_boardMenu)
+        return;
+    const QString caption = QString::fromLatin1(HighlightStyle::of(m_highlightType).menuCaption);
+    const TMenuItem *items = m_boardMenu->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        if (items->Items(i)->Caption() != caption)
+            continue;
+        if (TMenuItem *entry = HighlightMenus::entry(items->Items(i), m_title)) {
+            entry->SetChecked(checked);
+            return;
+        }
+    }
+}
+
+void TBoardHighlight::MenuEntryClick(QObject *sender)
+{
+    auto *item = ComponentNames::isClass(sender, "TMenuItem") ? static_cast<TMenuItem *>(sender) : nullptr;
+    if (item && item->Checked()) {
+        if (m_popup)
+            m_popup->Close();
+        else if (BoardImage())
+            for (TBoardHighlight *h : Linked(true))
+                if (h->Popup())
+                    h->MenuEntryClick(sender);
+        return;
+    }
+    Messages::send(this, Messages::CM_MOUSEENTER, 0);
+    PinPopup();
+    Messages::send(this, Messages::CM_MOUSELEAVE, 0);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "GuideTypes.h"
+#include "TControl.h"
+#include "TForm.h"
+
+#include <QImage>
+
+class TBoardImage;
+class TMainMenu;
+class TMenuItem;
+class TPopupForm;
+class TRadioPanel;
+Q_MOC_INCLUDE("TRadioPanel.h")
+
+// A translucent tinted circle over one part of the board photograph. It
+// lights while the pointer is on it, opens its popup, pins it on a click,
+// and enters itself into the main menu at its first paint. Highlights on one
+// board image with the same Title and HighlightType are linked: they act as
+// one hot spot and share one popup and one menu entry.
+class TBoardHighlight : public TControl
+{
+    Q_OBJECT
+    Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup)
+    Q_PROPERTY(Guide::THighlightType HighlightType READ HighlightType WRITE SetHighlightType)
+    Q_PROPERTY(TRadioPanel *RadioPanel READ RadioPanel WRITE SetRadioPanel)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+
+public:
+    explicit TBoardHighlight(QWidget *parent = nullptr);
+    ~TBoardHighlight() override;
+
+    bool CreatePopup() const { return m_createPopup; }
+    void SetCreatePopup(bool create) { m_createPopup = create; }
+    Guide::THighlightType HighlightType() const { return m_highlightType; }
+    void SetHighlightType(Guide::THighlightType type);
+    TRadioPanel *RadioPanel() const { return m_radioPanel; }
+    void SetRadioPanel(TRadioPanel *panel);
+    void LinkPanel(TRadioPanel *panel);
+    QString Title() const { return m_title; }
+    void SetTitle(const QString &title);
+    QString DisplayTitle() const { return m_displayTitle; }
+    QString IdentTitle() const { return m_identTitle; }
+
+    bool Lit() const { return m_lit; }
+    bool Pinned() const { return m_pinned; }
+    bool PopupActive() const { return m_popupActive; }
+    TPopupForm *Popup() const { return m_popup; }
+    TMainMenu *BoardMenu() const { return m_boardMenu; }
+    const QImage &IdleImage() const { return m_idleImage; }
+    const QImage &HotImage() const { return m_hotImage; }
+    const QImage &FocusImage() const { return m_focusImage; }
+
+    // The look painted for a state: focus when lit and active, hot when
+    // one of them, idle otherwise.
+    const QImage &CurrentImage() const;
+
+    void MouseEnter(TMessage &message) override;
+    void MouseLeave(TMessage &message) override;
+    void Click() override;
+
+    void PinPopup();
+    void PinAndFocus();
+    void SetPopupActive(bool active, bool passOn);
+    void PopupClosed(QObject *sender, TCloseAction &action);
+    void Unlight();
+
+    void ShowPopup();
+    void PreviousClick(QObject *sender);
+    void NextClick(QObject *sender);
+    void DoneClick(QObject *sender);
+
+    void AddMenuEntry();
+    void CheckMenuEntry(bool checked);
+    void MenuEntryClick(QObject *sender);
+
+    // The board image this highlight sits on, recognised by class name only.
+    TBoardImage *BoardImage() const;
+    // Highlights on the same board image with the same Title and type.
+    QList<TBoardHighlight *> Linked(bool includeSelf) const;
+    bool IsLinkedTo(const TBoardHighlight *other) const;
+
+protected:
+    void Paint(QPainter &canvas) override;
+
+private:
+    void buildImages();
+    QImage backgroundUnder() const;
+    void buildPopup();
+    void walk(int step);
+    TMenuItem *menuEntry() const;
+    bool groupPopupVisible() const;
+
+    QImage m_idleImage;
+    QImage m_focusImage;
+    QImage m_hotImage;
+    float m_idleStrength = 0;
+    float m_focusStrength = 0;
+    float m_hotStrength = 0;
+    TColor m_tintColor;
+    Guide::THighlightType m_highlightType = Guide::THighlightType::htOptions;
+    bool m_lit = false;
+    TPopupForm *m_popup = nullptr;
+    QString m_title;
+    QString m_displayTitle;
+    QString m_identTitle;
+    TMainMenu *m_boardMenu = nullptr;
+    bool m_imagesBuilt = false;
+    bool m_createPopup = true;
+    bool m_pinned = false;
+    TRadioPanel *m_radioPanel = nullptr;
+    bool m_popupActive = false;
+};

@@ -1,0 +1,159 @@
+#include "TBoardImage.h"
+
+#include "TBoardHighlight.h"
+#include "TForm.h"
+#include "TPicture.h"
+
+#include <QPainter>
+
+TBoardImage::TBoardImage(QWidget *parent) : TCustomPanel(parent), m_picture(new TPicture(this))
+{
+    m_picture->SetOnChange([this] { PictureChanged(); });
+    SetBounds(Left(), Top(), Width(), 105);
+    SetBounds(Left(), Top(), 105, Height());
+    m_aspect = 1.0;
+    SetAutoSize(true);
+    m_scale = true;
+    m_menu = nullptr;
+    m_centerOnForm = true;
+    m_positionSaved = false;
+    SetStretch(false);
+}
+
+TBoardImage::~TBoardImage() = default;
+
+void TBoardImage::SetScale(bool scale)
+{
+    if (m_scale == scale)
+        return;
+    m_scale = scale;
+    PictureChanged();
+}
+
+void TBoardImage::SetAutoSize(bool autoSize)
+{
+    if (m_autoSize == autoSize)
+        return;
+    m_autoSize = autoSize;
+    if (autoSize)
+        SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TBoardImage::SetCenter(bool center)
+{
+    if (m_center == center)
+        return;
+    m_center = center;
+    PictureChanged();
+}
+
+void TBoardImage::SetStretch(bool stretch)
+{
+    if (m_stretch == stretch)
+        return;
+    m_stretch = stretch;
+    PictureChanged();
+}
+
+void TBoardImage::SetTransparent(bool transparent)
+{
+    if (m_transparent == transparent)
+        return;
+    m_transparent = transparent;
+    PictureChanged();
+}
+
+void TBoardImage::PictureChanged()
+{
+    const int pw = m_picture->Width();
+    const int ph = m_picture->Height();
+    if (pw > 0 && ph > 0) {
+        m_aspect = static_cast<double>(static_cast<long double>(ph) / pw);
+        if (m_autoSize)
+            SetBounds(Left(), Top(), pw, ph);
+    }
+    if (m_picture->HasGraphic()) {
+        m_picture->SetTransparent(m_transparent);
+        // A picture that covers the control spares the toolkit clearing under it.
+        const bool covers = m_stretch || (pw >= Width() && ph >= Height());
+        setAttribute(Qt::WA_OpaquePaintEvent, !m_picture->Transparent() && covers);
+    } else {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    if (!m_drawing)
+        update();
+}
+
+QRect TBoardImage::DrawRectFor(const QSize &control, const QSize &picture, bool stretch, bool center)
+{
+    if (stretch)
+        return QRect(QPoint(0, 0), control);
+    if (center)
+        return QRect((control.width() - picture.width()) / 2, (control.height() - picture.height()) / 2,
+                     picture.width(), picture.height());
+    return QRect(QPoint(0, 0), picture);
+}
+
+QRect TBoardImage::DrawRect() const
+{
+    return DrawRectFor(size(), QSize(m_picture->Width(), m_picture->Height()), m_stretch, m_center);
+}
+
+QPoint TBoardImage::CentredPosition(const QSize &parentOuter, const QSize &image)
+{
+    return QPoint((parentOuter.width() - image.width()) / 2, (parentOuter.height() - image.height()) / 2);
+}
+
+bool TBoardImage::CanAutoSize(int &newWidth, int &newHeight)
+{
+    using Ctl::TAlign;
+    const TAlign a = Align();
+    if (a == TAlign::alNone || a == TAlign::alLeft || a == TAlign::alRight)
+        newWidth = m_picture->Width();
+    if (a == TAlign::alNone || a == TAlign::alTop || a == TAlign::alBottom)
+        newHeight = m_picture->Height();
+    return true;
+}
+
+void TBoardImage::Paint(QPainter &canvas)
+{
+    if (!m_positionSaved) {
+        m_designLeft = Left();
+        m_designTop = Top();
+        m_positionSaved = true;
+    }
+    if (m_centerOnForm && parentWidget()) {
+        const QPoint centred = CentredPosition(TForm::OuterSizeOf(parentWidget()), size());
+        if (centred.x() != Left())
+            SetLeft(centred.x());
+        if (centred.y() != Top())
+            SetTop(centred.y());
+    }
+    const bool wasDrawing = m_drawing;
+    m_drawing = true;
+    struct Restore
+    {
+        bool &flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_drawing, wasDrawing};
+    if (m_picture->HasGraphic())
+        canvas.drawImage(DrawRect(), m_picture->Image());
+}
+
+void TBoardImage::Dispatch(TMessage &message)
+{
+    if (message.Msg == Messages::WM_OPENFIRSTHIGHLIGHT)
+        openFirstHighlight(message);
+    else
+        TCustomPanel::Dispatch(message);
+}
+
+void TBoardImage::openFirstHighlight(TMessage &message)
+{
+    if (!m_first)
+        return;
+    m_first->MouseEnter(message);
+    m_first->Click();
+    m_first->MouseLeave(message);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "TCustomPanel.h"
+
+class TBoardHighlight;
+class TMainMenu;
+class TPicture;
+Q_MOC_INCLUDE("TBoardHighlight.h")
+Q_MOC_INCLUDE("TMainMenu.h")
+Q_MOC_INCLUDE("TPicture.h")
+
+// The board photograph, parent of the highlight circles. It keeps itself
+// centred in its window at every paint and remembers where it stood before
+// the first centring, so popups can shift the panels laid out around it.
+class TBoardImage : public TCustomPanel
+{
+    Q_OBJECT
+    Q_PROPERTY(TBoardHighlight *First READ First WRITE SetFirst)
+    Q_PROPERTY(TMainMenu *Menu READ Menu WRITE SetMenu)
+    Q_PROPERTY(bool CenterOnForm READ CenterOnForm WRITE SetCenterOnForm)
+    Q_PROPERTY(bool Scale READ Scale WRITE SetScale)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(bool Center READ Center WRITE SetCenter)
+    Q_PROPERTY(TPicture *Picture READ Picture)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+
+public:
+    explicit TBoardImage(QWidget *parent = nullptr);
+    ~TBoardImage() override;
+
+    TBoardHighlight *First() const { return m_first; }
+    void SetFirst(TBoardHighlight *first) { m_first = first; }
+    TMainMenu *Menu() const { return m_menu; }
+    void SetMenu(TMainMenu *menu) { m_menu = menu; }
+    bool CenterOnForm() const { return m_centerOnForm; }
+    void SetCenterOnForm(bool center) { m_centerOnForm = center; }
+    bool Scale() const { return m_scale; }
+    void SetScale(bool scale);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool autoSize);
+    bool Center() const { return m_center; }
+    void SetCenter(bool center);
+    TPicture *Picture() const { return m_picture; }
+    bool Stretch() const { return m_stretch; }
+    void SetStretch(bool stretch);
+    bool Transparent() const { return m_transparent; }
+    void SetTransparent(bool transparent);
+
+    double Aspect() const { return m_aspect; }
+    int DesignLeft() const { return m_designLeft; }
+    int DesignTop() const { return m_designTop; }
+    bool Drawing() const { return m_drawing; }
+
+    // Where the picture is drawn, in client coordinates.
+    QRect DrawRect() const;
+    // The pure rule behind DrawRect.
+    static QRect DrawRectFor(const QSize &control, const QSize &picture, bool stretch, bool center);
+    // Where the image goes to be centred in a parent of that outer size.
+    static QPoint CentredPosition(const QSize &parentOuter, const QSize &image);
+
+    void PictureChanged();
+    void Dispatch(TMessage &message) override;
+
+protected:
+    void Paint(QPainter &canvas) override;
+    bool AutoSizing() const override { return m_autoSize; }
+    bool CanAutoSize(int &newWidth, int &newHeight) override;
+
+private:
+    void openFirstHighlight(TMessage &message);
+
+    TPicture *m_picture;
+    bool m_stretch = false;
+    bool m_center = false;
+    bool m_transparent = false;
+    bool m_drawing = false;
+    double m_aspect = 1.0;
+    bool m_scale = true;
+    TMainMenu *m_menu = nullptr;
+    bool m_centerOnForm = true;
+    bool m_positionSaved = false;
+    TBoardHighlight *m_first = nullptr;
+    int m_designLeft = 0;
+    int m_designTop = 0;
+    bool m_autoSize = false;
+};
