@@ -1,0 +1,179 @@
+#include "ComponentNames.h"
+#include "ControlGeometry.h"
+#include "Numeric.h"
+#include "TApplication.h"
+#include "TLabel.h"
+#include "TPanel.h"
+
+#include <QTest>
+
+using Ctl::TAlign;
+using Ctl::TAnchorKind;
+using Ctl::TAnchors;
+
+// A class derived from a platform class: recognition by name must not see it.
+class TDerivedPanel : public TPanel
+{
+    Q_OBJECT
+public:
+    using TPanel::TPanel;
+};
+
+class TestPlatformRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void uniqueNames_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringList{} << "Settings" << "Settings1";
+        QTest::newRow("taken") << QStringList{"Settings1"} << "Settings" << "Settings2";
+        QTest::newRow("case ignored") << QStringList{"SETTINGS1", "settings2"} << "Settings" << "Settings3";
+        QTest::newRow("smallest free") << QStringList{"LED2"} << "LED" << "LED1";
+        QTest::newRow("other stems") << QStringList{"Options1"} << "Settings" << "Settings1";
+    }
+
+    void uniqueNames()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, stem);
+        QFETCH(QString, expected);
+        QObject owner;
+        for (const QString &name : existing)
+            (new QObject(&owner))->setObjectName(name);
+        QCOMPARE(ComponentNames::unique(&owner, stem), expected);
+    }
+
+    void namesOfNestedComponentsCount()
+    {
+        QObject owner;
+        auto *menu = new QObject(&owner);
+        (new QObject(menu))->setObjectName("Settings1");
+        QCOMPARE(ComponentNames::unique(&owner, "Settings"), QString("Settings2"));
+    }
+
+    void classRecognition_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("derived");
+        QTest::newRow("exact") << "TPanel" << true << false;
+        QTest::newRow("case ignored") << "tpanel" << true << false;
+        QTest::newRow("derived by its own name") << "TDerivedPanel" << false << true;
+        QTest::newRow("base class name") << "TCustomPanel" << false << false;
+        QTest::newRow("prefix") << "TPane" << false << false;
+    }
+
+    void classRecognition()
+    {
+        QFETCH(QString, className);
+        QFETCH(bool, panel);
+        QFETCH(bool, derived);
+        TPanel plain;
+        TDerivedPanel sub;
+        const QByteArray name = className.toLatin1();
+        QCOMPARE(ComponentNames::isClass(&plain, name.constData()), panel);
+        QCOMPARE(ComponentNames::isClass(&sub, name.constData()), derived);
+        QVERIFY(!ComponentNames::isClass(nullptr, name.constData()));
+    }
+
+    void rounding_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0.5") << 0.5 << 0;
+        QTest::newRow("1.5") << 1.5 << 2;
+        QTest::newRow("2.5") << 2.5 << 2;
+        QTest::newRow("-2.5") << -2.5 << -2;
+        QTest::newRow("177.5") << 177.5 << 178;
+        QTest::newRow("9.11") << 41 / 4.5 << 9;
+        QTest::newRow("3.5") << 3.5 << 4;
+    }
+
+    void rounding()
+    {
+        QFETCH(double, value);
+        QFETCH(int, expected);
+        QCOMPARE(Numeric::roundHalfEven(value), expected);
+    }
+
+    void divisionTruncates()
+    {
+        QCOMPARE(Numeric::divTrunc(-5, 2), -2);
+        QCOMPARE(Numeric::divTrunc(5, 2), 2);
+    }
+
+    void anchors_data()
+    {
+        QTest::addColumn<int>("anchors");
+        QTest::addColumn<QRect>("expected");
+        // A 58 x 25 control at (232, 170) in a 296 x 214 area that grows to 396 x 314.
+        const int left = int(TAnchorKind::akLeft), top = int(TAnchorKind::akTop);
+        const int right = int(TAnchorKind::akRight), bottom = int(TAnchorKind::akBottom);
+        QTest::newRow("left top") << (left | top) << QRect(232, 170, 58, 25);
+        QTest::newRow("right bottom") << (right | bottom) << QRect(332, 270, 58, 25);
+        QTest::newRow("all four") << (left | top | right | bottom) << QRect(232, 170, 158, 125);
+        QTest::newRow("bottom only keeps its relative place") << bottom << QRect(320, 270, 58, 25);
+    }
+
+    void anchors()
+    {
+        QFETCH(int, anchors);
+        QFETCH(QRect, expected);
+        const QRect moved = ControlGeometry::anchored(QRect(232, 170, 58, 25), QSize(296, 214), QSize(396, 314),
+                                                      TAnchors::fromInt(anchors));
+        QCOMPARE(moved, expected);
+    }
+
+    void alignment()
+    {
+        // The device selection window: buttons on the right, a status box
+        // at the bottom, the list in what is left.
+        const QList<ControlGeometry::Aligned> controls{{TAlign::alRight, QRect(0, 0, 89, 10)},
+                                                       {TAlign::alClient, QRect(0, 0, 1, 1)},
+                                                       {TAlign::alBottom, QRect(0, 0, 10, 57)},
+                                                       {TAlign::alNone, QRect(5, 5, 7, 7)}};
+        const QList<QRect> placed = ControlGeometry::align(QRect(0, 0, 321, 169), controls);
+        QCOMPARE(placed[2], QRect(0, 112, 321, 57));
+        QCOMPARE(placed[0], QRect(232, 0, 89, 112));
+        QCOMPARE(placed[1], QRect(0, 0, 232, 112));
+        QCOMPARE(placed[3], QRect(5, 5, 7, 7));
+    }
+
+    void alignedControlFollowsItsParent()
+    {
+        QWidget parent;
+        parent.resize(300, 200);
+        parent.show(); // a hidden widget's resize reaches its children only when it is shown
+        auto *header = new TLabel(&parent);
+        header->SetAlign(TAlign::alTop);
+        QCOMPARE(header->Width(), 300);
+        QCOMPARE(header->Top(), 0);
+        parent.resize(500, 200);
+        QCOMPARE(header->Width(), 500);
+    }
+
+    void anchoredControlFollowsItsParent()
+    {
+        QWidget parent;
+        parent.resize(300, 200);
+        parent.show();
+        auto *panel = new TPanel(&parent);
+        panel->SetBounds(200, 150, 50, 20);
+        panel->SetAnchors(TAnchors(TAnchorKind::akRight) | TAnchorKind::akBottom);
+        parent.resize(400, 260);
+        QCOMPARE(panel->geometry(), QRect(300, 210, 50, 20));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TestPlatformRules test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platformrules.moc"

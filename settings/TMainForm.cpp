@@ -1,0 +1,67 @@
+#include "TMainForm.h"
+
+#include "FormReader.h"
+#include "TApplication.h"
+#include "TRadioButton.h"
+#include "TSetupSupporter.h"
+#include "TThreeJumper.h"
+
+using Guide::TJumperState;
+
+TMainForm::TMainForm(QWidget *owner) : TForm(owner)
+{
+    RegisterHandler("FormCreate", [this](QObject *s) { FormCreate(s); });
+    RegisterHandler("Exit2Click", [this](QObject *s) { Exit2Click(s); });
+    RegisterHandler("Howtousethisprogram1Click", [this](QObject *s) { Howtousethisprogram1Click(s); });
+    RegisterHandler("TechnicalSupport1Click", [this](QObject *s) { TechnicalSupport1Click(s); });
+    RegisterHandler("BusPowerJumperClick", [this](QObject *s) { BusPowerJumperClick(s); });
+    RegisterHandler("BusPowerRadioClick", [this](QObject *s) { BusPowerRadioClick(s); });
+    FormReader::load(this, QStringLiteral(":/settings/forms/MainForm.json"));
+    m_setSup = component<TSetupSupporter>("SetSup");
+    m_busPowerJumper = component<TThreeJumper>("BusPowerJumper");
+    m_busPowerRadio = component<TRadioButton>("BusPowerRadio");
+    m_extPowerRadio = component<TRadioButton>("ExtPowerRadio");
+}
+
+template <class T> T *TMainForm::component(const char *name) const
+{
+    T *found = findChild<T *>(QLatin1String(name));
+    if (!found)
+        throw FormError(std::string("The main window's layout has no ") + name);
+    return found;
+}
+
+void TMainForm::FormCreate(QObject *)
+{
+    TSetupSupporter *setSup = m_setSup;
+    Application()->setOnIdle([setSup](QObject *sender, bool &done) { setSup->AppIdle(sender, done); });
+}
+
+void TMainForm::Exit2Click(QObject *) { Close(); }
+
+void TMainForm::Howtousethisprogram1Click(QObject *)
+{
+    if (TForm *help = m_setSup->HelpForm())
+        help->SetVisible(true);
+}
+
+void TMainForm::TechnicalSupport1Click(QObject *)
+{
+    if (TForm *tech = m_setSup->TechForm())
+        tech->SetVisible(true);
+}
+
+// The jumper in its right position (cap on the pin marked VUSB) means USB
+// powered; either other position means external power.
+void TMainForm::BusPowerJumperClick(QObject *)
+{
+    if (m_busPowerJumper->JumperState() == TJumperState::jsRight)
+        m_busPowerRadio->SetChecked(true);
+    else
+        m_extPowerRadio->SetChecked(true);
+}
+
+void TMainForm::BusPowerRadioClick(QObject *)
+{
+    m_busPowerJumper->SetJumperState(m_busPowerRadio->Checked() ? TJumperState::jsRight : TJumperState::jsLeft);
+}
