@@ -31,11 +31,13 @@ TForm *TApplication::MainForm() const { return m_mainForm; }
 void TApplication::setMainForm(TForm *form)
 {
     if (m_mainForm)
-        m_mainForm->removeEventFilter(this);
+        m_mainForm->ClientArea()->removeEventFilter(this);
     m_mainForm = form;
     m_mainFormPainted = false;
+    // The client area covers the whole window, so the form itself may never
+    // be asked to paint; its client area always is.
     if (form)
-        form->installEventFilter(this);
+        form->ClientArea()->installEventFilter(this);
 }
 
 void TApplication::setOnIdle(TIdleEvent handler)
@@ -59,7 +61,7 @@ void TApplication::setOnIdle(TIdleEvent handler)
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_mainForm && event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint && m_mainForm && watched == m_mainForm->ClientArea())
         m_mainFormPainted = true;
     return QApplication::eventFilter(watched, event);
 }

@@ -1,0 +1,111 @@
+#include "SystemDialogs.h"
+#include "TApplication.h"
+#include "TForm.h"
+#include "TTimer.h"
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+namespace {
+
+// Runs a real event loop for a while: QTest::qWait never lets the loop
+// block, so it never reaches an idle moment.
+void runLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+    QStringList m_boxes;
+
+private slots:
+    void init()
+    {
+        m_boxes.clear();
+        SystemDialogs::setBoxHandler([this](const SystemDialogs::Request &r) {
+            m_boxes.append(r.text);
+            return SystemDialogs::Answer::Ok;
+        });
+    }
+
+    void cleanup() { SystemDialogs::setBoxHandler({}); }
+
+    void idleWaitsForTheMainFormsFirstPaint()
+    {
+        TForm form;
+        Application()->setMainForm(&form);
+        int idles = 0;
+        Application()->setOnIdle([&](QObject *sender, bool &) {
+            QCOMPARE(sender, Application());
+            ++idles;
+            Application()->setOnIdle({}); // the handler unhooks itself, as the supporter does
+        });
+        runLoop(50);
+        QCOMPARE(idles, 0);
+        form.Show();
+        runLoop(100);
+        QCOMPARE(idles, 1);
+        runLoop(50);
+        QCOMPARE(idles, 1);
+        Application()->setMainForm(nullptr);
+    }
+
+    void repeatedFaultsCollapseWhileTheBoxIsOpen()
+    {
+        TTimer timer;
+        timer.SetInterval(5);
+        int ticks = 0;
+        bool failing = true;
+        timer.SetOnTimer([&](QObject *) {
+            ++ticks;
+            if (failing)
+                throw std::runtime_error("The device does not answer");
+        });
+        SystemDialogs::setBoxHandler([&](const SystemDialogs::Request &r) {
+            m_boxes.append(r.text);
+            QTest::qWait(60); // the box stays open while the timer keeps failing
+            failing = false;
+            return SystemDialogs::Answer::Ok;
+        });
+        QTRY_COMPARE(m_boxes, QStringList{"The device does not answer"});
+        QTest::qWait(60);
+        QVERIFY(ticks > 5);
+        QCOMPARE(m_boxes.size(), 1);
+    }
+
+    void distinctErrorsAreAllShown()
+    {
+        TApplication::guard([] { throw std::runtime_error("first"); });
+        TApplication::guard([] { throw std::logic_error("second"); });
+        QTRY_COMPARE(m_boxes, (QStringList{"first", "second"}));
+    }
+
+    void closingTheMainFormEndsTheLoop()
+    {
+        TForm form;
+        Application()->setMainForm(&form);
+        form.Show();
+        QTimer::singleShot(0, &form, &TForm::Close);
+        QCOMPARE(Application()->exec(), 0);
+        QVERIFY(!form.isVisible());
+        Application()->setMainForm(nullptr);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"
