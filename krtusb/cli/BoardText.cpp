@@ -136,9 +136,9 @@ std::string deviceListText(const Board &board)
     bool any = false;
     char line[128];
     for (int i = 0; i < kSlotCount; ++i) {
-        if (!board.slots[i])
+        if (!board.devices[i])
             continue;
-        const Device &device = *board.slots[i];
+        const Device &device = *board.devices[i];
         if (!any)
             text << "INDEX  PID     COMPATIBLE  STATE      FAULTS      LOOPBACK  NAME\n";
         any = true;
@@ -157,9 +157,9 @@ std::string deviceListJson(const Board &board)
     std::string json = "{\"devices\":[";
     bool first = true;
     for (int i = 0; i < kSlotCount; ++i) {
-        if (!board.slots[i])
+        if (!board.devices[i])
             continue;
-        const Device &device = *board.slots[i];
+        const Device &device = *board.devices[i];
         json += std::string(first ? "" : ",") + "{\"index\":" + std::to_string(i) + ",\"pid\":"
             + std::to_string(device.productId) + ",\"name\":" + jsonString(device.name) + ",\"compatible\":"
             + (isCompatible(device.productId) ? "true" : "false") + ",\"attached\":"
@@ -178,8 +178,8 @@ std::vector<std::string> describeChanges(const Board &before, const Board &after
     for (int i = 0; i < kSlotCount; ++i) {
         if (onlySlot && *onlySlot != i)
             continue;
-        const auto &old = before.slots[i];
-        const auto &now = after.slots[i];
+        const auto &old = before.devices[i];
+        const auto &now = after.devices[i];
         const std::string prefix = "device " + std::to_string(i) + ": ";
         if (old && !now)
             lines.push_back(prefix + "removed");

@@ -147,7 +147,7 @@ void Commands::setInput(Arguments &arguments)
     m_board.setInput(device, input, level);
     const Board board = m_board.snapshot();
     const int slot = device == KRTUSB_ONLY_DEVICE ? std::countr_zero(board.attachedMask()) : device;
-    if (slot < kSlotCount && board.slots[slot] && (board.slots[slot]->loopbackMask >> input) & 1)
+    if (slot < kSlotCount && board.devices[slot] && (board.devices[slot]->loopbackMask >> input) & 1)
         m_err << "krtusb: note: input " << input << " follows output " << input
               << " while loopback is on; the level set applies once loopback is off\n";
 }

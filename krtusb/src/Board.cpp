@@ -7,7 +7,7 @@ namespace krtusb {
 Board Board::builtIn()
 {
     Board board;
-    board.slots[0] = Device{};
+    board.devices[0] = Device{};
     // Distinct from the identity of any configuration file, even an empty one.
     board.configIdentity = fnv1a64("built-in board");
     return board;
@@ -17,7 +17,7 @@ uint32_t Board::attachedMask() const
 {
     uint32_t mask = 0;
     for (int i = 0; i < kSlotCount; ++i) {
-        if (slots[i] && slots[i]->plugged)
+        if (devices[i] && devices[i]->plugged)
             mask |= 1u << i;
     }
     return mask;

@@ -13,7 +13,7 @@ inline constexpr int kSlotCount = 32;
 // The device slots of the virtual board, and the identity of the
 // configuration they were powered on from.
 struct Board {
-    std::array<std::optional<Device>, kSlotCount> slots;
+    std::array<std::optional<Device>, kSlotCount> devices;
     uint64_t configIdentity = 0;
 
     // The board without any configuration: one compatible device at index 0.

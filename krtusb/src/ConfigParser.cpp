@@ -111,7 +111,7 @@ int parseDeviceLine(const std::vector<std::string> &words, Board &board)
     Device device;
     for (std::size_t i = 2; i < words.size(); ++i)
         applySetting(device, words[i]);
-    board.slots[*index] = device;
+    board.devices[*index] = device;
     return static_cast<int>(*index);
 }
 

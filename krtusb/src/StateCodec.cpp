@@ -109,8 +109,8 @@ StateBytes encodeBoard(const Board &board)
     put32(bytes.data() + 12, kSlotCount);
     put64(bytes.data() + 16, board.configIdentity);
     for (int i = 0; i < kSlotCount; ++i) {
-        if (board.slots[i])
-            encodeSlot(*board.slots[i], bytes.data() + kHeaderSize + i * kSlotSize);
+        if (board.devices[i])
+            encodeSlot(*board.devices[i], bytes.data() + kHeaderSize + i * kSlotSize);
     }
     put32(bytes.data() + kChecksumOffset, crc32(bytes.data(), kChecksumOffset));
     return bytes;
@@ -140,7 +140,7 @@ Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path)
     for (int i = 0; i < kSlotCount; ++i) {
         const uint8_t *slot = bytes.data() + kHeaderSize + i * kSlotSize;
         if (slot[0] & kOccupied)
-            board.slots[i] = decodeSlot(slot, path, i);
+            board.devices[i] = decodeSlot(slot, path, i);
     }
     return board;
 }

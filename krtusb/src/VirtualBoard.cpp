@@ -34,7 +34,7 @@ int slotOf(const Board &board, int32_t index)
 
 Device &deviceAt(Board &board, int32_t index, bool mustBeAttached)
 {
-    auto &slot = board.slots[slotOf(board, index)];
+    auto &slot = board.devices[slotOf(board, index)];
     if (!slot)
         throw BoardError(KRTUSB_ERR_NO_DEVICE, "no device at index " + std::to_string(index));
     if (mustBeAttached && !slot->plugged)
@@ -113,7 +113,7 @@ void VirtualBoard::plug(int32_t index, std::optional<uint32_t> productId, std::o
     }
     const std::lock_guard guard(m_mutex);
     m_state.update(m_config.current(), [&](Board &board) {
-        Device &device = board.slots[index] ? *board.slots[index] : board.slots[index].emplace();
+        Device &device = board.devices[index] ? *board.devices[index] : board.devices[index].emplace();
         device.plugged = true;
         device.outputs = kPowerOnOutputs;
         if (productId)

@@ -1,0 +1,313 @@
+// The krtusb command-line tool, run as a separate process.
+#include "TestBoardFiles.h"
+#include "krtusb/krtusb.h"
+
+#include <QtTest>
+
+#include <array>
+#include <csignal>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(KRTUSB_CLI_PATH, arguments);
+    Run run;
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        run.err = "did not finish normally";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QJsonObject readJson(const QString &device)
+{
+    const Run run = runCli({"read", device, "--json"});
+    if (run.exitCode != 0)
+        qWarning("read failed: %s", qPrintable(run.err));
+    return QJsonDocument::fromJson(run.out.toUtf8()).object();
+}
+
+std::array<uint8_t, 4> readInProcess(int32_t device)
+{
+    std::array<uint8_t, 4> bytes{};
+    if (DIO_ReadAll(device, bytes.data()) != KRTUSB_OK)
+        qWarning("DIO_ReadAll(%d) failed", device);
+    return bytes;
+}
+
+} // namespace
+
+class TestKrtusbCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void helpListsCommands();
+    void wrongCommandLinesExitWithUsage_data();
+    void wrongCommandLinesExitWithUsage();
+    void listShowsBuiltInBoard();
+    void writeIsSeenByOtherProcesses();
+    void inputsAndLoopback();
+    void plugAndUnplug();
+    void failingDeviceCallsExplainWhatToDo_data();
+    void failingDeviceCallsExplainWhatToDo();
+    void badConfigurationNamesLine();
+    void damagedStateFileNeedsReset();
+    void concurrentToolWritesAllLand();
+    void watchReportsChangesUntilInterrupted();
+
+private:
+    TestBoardFiles *m_files = nullptr;
+};
+
+void TestKrtusbCli::init()
+{
+    m_files = new TestBoardFiles;
+}
+
+void TestKrtusbCli::cleanup()
+{
+    delete m_files;
+    m_files = nullptr;
+}
+
+void TestKrtusbCli::helpListsCommands()
+{
+    const Run run = runCli({"--help"});
+    QCOMPARE(run.exitCode, 0);
+    for (const char *command : {"list", "read", "write", "input", "plug", "unplug", "fault", "loopback", "watch",
+                                "reset", "KRTUSB_CONFIG", "KRTUSB_STATE", "Exit status"})
+        QVERIFY2(run.out.contains(command), command);
+}
+
+void TestKrtusbCli::wrongCommandLinesExitWithUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing") << QStringList() << "Usage: krtusb";
+    QTest::newRow("unknown command") << QStringList{"blink"} << "unknown command 'blink'";
+    QTest::newRow("device missing") << QStringList{"read"} << "device index is missing";
+    QTest::newRow("device too large") << QStringList{"read", "32"} << "device index '32' is not a number from 0 to 31";
+    QTest::newRow("output too large") << QStringList{"write", "0", "16", "1"} << "output '16' is not a number";
+    QTest::newRow("bad value") << QStringList{"write", "0", "1", "-1"} << "value '-1' must be 0";
+    QTest::newRow("value missing") << QStringList{"input", "0", "1"} << "value is missing";
+    QTest::newRow("bad fault") << QStringList{"fault", "0", "sometimes"} << "fault 'sometimes' must be";
+    QTest::newRow("bad loopback") << QStringList{"loopback", "0", "maybe"} << "loopback wiring 'maybe'";
+    QTest::newRow("plug -3") << QStringList{"plug", "-3"} << "device index '-3'";
+    QTest::newRow("bad product ID") << QStringList{"plug", "1", "--pid", "zz"} << "product ID 'zz'";
+    QTest::newRow("bad name") << QStringList{"plug", "1", "--name", QString(64, 'x')} << "longer than 63";
+    QTest::newRow("unknown option") << QStringList{"list", "--verbose"} << "unknown option '--verbose'";
+    QTest::newRow("extra argument") << QStringList{"read", "0", "0"} << "unexpected argument '0'";
+    QTest::newRow("interval too short") << QStringList{"watch", "--interval", "5"} << "interval '5'";
+}
+
+void TestKrtusbCli::wrongCommandLinesExitWithUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const Run run = runCli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QVERIFY(!QFile::exists(m_files->statePath())); // nothing was done
+}
+
+void TestKrtusbCli::listShowsBuiltInBoard()
+{
+    Run run = runCli({"list"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QRegularExpression("^0 +0x8010 +yes +attached +none +none +USB-VARN-16$",
+                                                 QRegularExpression::MultilineOption)),
+             qPrintable(run.out));
+
+    run = runCli({"list", "--json"});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray devices = QJsonDocument::fromJson(run.out.toUtf8())["devices"].toArray();
+    QCOMPARE(devices.size(), 1);
+    QCOMPARE(devices[0]["index"].toInt(), 0);
+    QCOMPARE(devices[0]["pid"].toInt(), 0x8010);
+    QCOMPARE(devices[0]["name"].toString(), QString("USB-VARN-16"));
+    QCOMPARE(devices[0]["attached"].toBool(), true);
+}
+
+void TestKrtusbCli::writeIsSeenByOtherProcesses()
+{
+    QCOMPARE(runCli({"write", "0", "3", "0"}).exitCode, 0);
+    QCOMPARE(runCli({"write", "-3", "9", "0"}).exitCode, 0);
+    QCOMPARE(readInProcess(0), (std::array<uint8_t, 4>{0xF7, 0xFD, 0x00, 0x00}));
+
+    QCOMPARE(DIO_Write1(0, 9, -1), 0u);
+    const QJsonObject reading = readJson("0");
+    QCOMPARE(reading["outputs"].toInt(), 0xFFF7);
+    QCOMPARE(reading["bytes"].toArray(), (QJsonArray{0xF7, 0xFF, 0, 0}));
+    QCOMPARE(reading["outputBits"].toArray()[3].toInt(), 0);
+
+    const Run text = runCli({"read", "0"});
+    QVERIFY2(text.out.contains("outputs 0-15: 1110 1111 1111 1111"), qPrintable(text.out));
+}
+
+void TestKrtusbCli::inputsAndLoopback()
+{
+    QCOMPARE(runCli({"input", "0", "5", "1"}).exitCode, 0);
+    QCOMPARE(runCli({"input", "0", "15", "1"}).exitCode, 0);
+    QCOMPARE(readJson("0")["inputs"].toInt(), 0x8020);
+
+    QCOMPARE(runCli({"write", "0", "0", "0"}).exitCode, 0);
+    QCOMPARE(runCli({"loopback", "0", "0x00FF"}).exitCode, 0);
+    // Inputs 0..7 now follow outputs 0..7; 8..15 keep their own levels.
+    QCOMPARE(readJson("0")["inputs"].toInt(), 0x80FE);
+
+    const Run looped = runCli({"input", "0", "5", "0"});
+    QCOMPARE(looped.exitCode, 0);
+    QVERIFY2(looped.err.contains("follows output 5"), qPrintable(looped.err));
+    QCOMPARE(runCli({"loopback", "0", "off"}).exitCode, 0);
+    QCOMPARE(readJson("0")["inputs"].toInt(), 0x8000);
+}
+
+void TestKrtusbCli::plugAndUnplug()
+{
+    QCOMPARE(runCli({"plug", "4", "--pid", "0x8020", "--name", "Other board"}).exitCode, 0);
+    QCOMPARE(GetDevices(), (1u << 0) | (1u << 4));
+    uint32_t pid = 0;
+    uint32_t size = 256;
+    char name[256];
+    QCOMPARE(QueryDeviceInfo(4, &pid, &size, name, nullptr, nullptr), 0u);
+    QCOMPARE(pid, 0x8020u);
+    QCOMPARE(QByteArray(name, size), QByteArray("Other board"));
+
+    QCOMPARE(runCli({"write", "0", "2", "0"}).exitCode, 0);
+    QCOMPARE(runCli({"unplug", "0"}).exitCode, 0);
+    QCOMPARE(GetDevices(), 1u << 4);
+    QCOMPARE(QueryDeviceInfo(KRTUSB_ONLY_DEVICE, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+    const QJsonArray devices = QJsonDocument::fromJson(runCli({"list", "--json"}).out.toUtf8())["devices"].toArray();
+    QCOMPARE(devices.size(), 2);
+    QCOMPARE(devices[0]["attached"].toBool(), false);
+    QCOMPARE(devices[1]["compatible"].toBool(), false);
+
+    // Plugging in again powers the device on.
+    QCOMPARE(runCli({"plug", "0"}).exitCode, 0);
+    QCOMPARE(readInProcess(0)[0], uint8_t(0xFF));
+}
+
+void TestKrtusbCli::failingDeviceCallsExplainWhatToDo_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("unplugged") << QStringList{"unplug", "0"} << QStringList{"read", "0"} << "device 0 is unplugged"
+                               << "krtusb plug INDEX";
+    QTest::newRow("empty slot") << QStringList{"list"} << QStringList{"write", "6", "0", "1"}
+                                << "no device at index 6" << "krtusb list";
+    QTest::newRow("two devices for -3") << QStringList{"plug", "1"} << QStringList{"read", "-3"}
+                                        << "but 2 are attached" << "instead of -3";
+    QTest::newRow("read fault") << QStringList{"fault", "0", "read"} << QStringList{"read", "0"}
+                                << "read failed" << "krtusb fault INDEX none";
+    QTest::newRow("write fault") << QStringList{"fault", "0", "both"} << QStringList{"write", "0", "1", "0"}
+                                 << "write failed" << "krtusb fault INDEX none";
+}
+
+void TestKrtusbCli::failingDeviceCallsExplainWhatToDo()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QFETCH(QString, advice);
+    QCOMPARE(runCli(setup).exitCode, 0);
+    const Run run = runCli(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QVERIFY2(run.err.contains(advice), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestKrtusbCli::badConfigurationNamesLine()
+{
+    m_files->useConfig("device 0\ndevice 1 pid=0x80G0\n");
+    for (const QStringList &arguments : {QStringList{"list"}, QStringList{"read", "0"}, QStringList{"write", "0", "1", "0"}}) {
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(m_files->configPath() + ":2: product ID '0x80G0'"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("unset KRTUSB_CONFIG"), qPrintable(run.err));
+    }
+}
+
+void TestKrtusbCli::damagedStateFileNeedsReset()
+{
+    QCOMPARE(runCli({"write", "0", "0", "0"}).exitCode, 0);
+    QByteArray state = m_files->stateBytes();
+    state[50] = char(state[50] ^ 0x40);
+    m_files->writeState(state);
+
+    Run run = runCli({"read", "0"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains(m_files->statePath() + " is damaged"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("krtusb reset"), qPrintable(run.err));
+
+    QCOMPARE(runCli({"reset"}).exitCode, 0);
+    QCOMPARE(readJson("0")["outputs"].toInt(), 0xFFFF);
+
+    m_files->writeState("not ours\n");
+    run = runCli({"reset"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("left as it is"), qPrintable(run.err));
+    QCOMPARE(m_files->stateBytes(), QByteArray("not ours\n"));
+}
+
+void TestKrtusbCli::concurrentToolWritesAllLand()
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int output = 0; output < 16; ++output) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(KRTUSB_CLI_PATH, {"write", "0", QString::number(output), "0"});
+    }
+    for (auto &process : processes) {
+        QVERIFY(process->waitForFinished(10000));
+        QCOMPARE(process->exitCode(), 0);
+    }
+    QCOMPARE(readInProcess(0), (std::array<uint8_t, 4>{0x00, 0x00, 0x00, 0x00}));
+}
+
+void TestKrtusbCli::watchReportsChangesUntilInterrupted()
+{
+    QProcess watcher;
+    watcher.start(KRTUSB_CLI_PATH, {"watch", "--interval", "20"});
+    QVERIFY(watcher.waitForStarted());
+    QString seen;
+    const auto waitFor = [&](const QString &text) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!seen.contains(text) && timer.elapsed() < 10000) {
+            watcher.waitForReadyRead(100);
+            seen += QString::fromLocal8Bit(watcher.readAllStandardOutput());
+        }
+        return seen.contains(text);
+    };
+    QVERIFY2(waitFor("device 0: USB-VARN-16 (PID 0x8010) attached"), qPrintable(seen));
+    QCOMPARE(DIO_Write1(0, 7, 0), 0u);
+    QVERIFY2(waitFor("device 0: output 7 = 0 (energized)"), qPrintable(seen));
+    QCOMPARE(runCli({"unplug", "0"}).exitCode, 0);
+    QVERIFY2(waitFor("device 0: unplugged"), qPrintable(seen));
+
+    ::kill(watcher.processId(), SIGINT);
+    QVERIFY(watcher.waitForFinished(5000));
+    QCOMPARE(watcher.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(watcher.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestKrtusbCli)
+#include "tst_krtusb_cli.moc"
