@@ -1,4 +1,6 @@
 // The four device calls as programs make them, against the virtual board.
+#include "DeviceCallChecks.h"
+#include "FromC.h"
 #include "TestBoardFiles.h"
 #include "krtusb/krtusb.h"
 
@@ -62,6 +64,7 @@ private slots:
     void missingConfigurationFails();
     void statusTexts();
     void readAllRefusesNullBuffer();
+    void callableFromC();
 
 private:
     TestBoardFiles *m_files = nullptr;
@@ -153,17 +156,8 @@ void TestKrtusbCalls::indexOutOfRangeFails_data()
 void TestKrtusbCalls::indexOutOfRangeFails()
 {
     QFETCH(int32_t, index);
-    uint32_t pid = 77;
-    uint32_t size = 256;
-    char name[256];
-    QCOMPARE(QueryDeviceInfo(index, &pid, &size, name, nullptr, nullptr), uint32_t(KRTUSB_ERR_BAD_INDEX));
-    // Callers that ignore the status read no stale name length.
-    QCOMPARE(pid, 0u);
-    QCOMPARE(size, 0u);
-    uint32_t status = 0;
-    QCOMPARE(readAll(index, &status), untouchedBytes());
-    QCOMPARE(status, uint32_t(KRTUSB_ERR_BAD_INDEX));
-    QCOMPARE(DIO_Write1(index, 0, 0), uint32_t(KRTUSB_ERR_BAD_INDEX));
+    const QString problems = everyCallFails(index, KRTUSB_ERR_BAD_INDEX);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestKrtusbCalls::maskFollowsConfiguration()
@@ -260,10 +254,8 @@ void TestKrtusbCalls::onlyDeviceIndex()
     const uint32_t probe = QueryDeviceInfo(KRTUSB_ONLY_DEVICE, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (onlyIndex < 0) {
         QCOMPARE(probe, uint32_t(KRTUSB_ERR_NOT_UNIQUE));
-        uint32_t status = 0;
-        QCOMPARE(readAll(KRTUSB_ONLY_DEVICE, &status), untouchedBytes());
-        QCOMPARE(status, uint32_t(KRTUSB_ERR_NOT_UNIQUE));
-        QCOMPARE(DIO_Write1(KRTUSB_ONLY_DEVICE, 0, 0), uint32_t(KRTUSB_ERR_NOT_UNIQUE));
+        const QString problems = everyCallFails(KRTUSB_ONLY_DEVICE, KRTUSB_ERR_NOT_UNIQUE);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
         return;
     }
     QCOMPARE(probe, 0u);
@@ -289,14 +281,8 @@ void TestKrtusbCalls::absentDevicesFail()
     QFETCH(int32_t, index);
     m_files->useConfig("device 0\ndevice 2 unplugged\n");
     QCOMPARE(GetDevices(), 1u);
-    uint32_t size = 256;
-    char name[256];
-    QCOMPARE(QueryDeviceInfo(index, nullptr, &size, name, nullptr, nullptr), uint32_t(KRTUSB_ERR_NO_DEVICE));
-    QCOMPARE(size, 0u);
-    uint32_t status = 0;
-    QCOMPARE(readAll(index, &status), untouchedBytes());
-    QCOMPARE(status, uint32_t(KRTUSB_ERR_NO_DEVICE));
-    QCOMPARE(DIO_Write1(index, 0, 0), uint32_t(KRTUSB_ERR_NO_DEVICE));
+    const QString problems = everyCallFails(index, KRTUSB_ERR_NO_DEVICE);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestKrtusbCalls::injectedFaultsFailOneDirection()
@@ -327,8 +313,8 @@ void TestKrtusbCalls::missingConfigurationFails()
 {
     qputenv("KRTUSB_CONFIG", QFile::encodeName(m_files->folder() + "/missing.conf"));
     QCOMPARE(GetDevices(), 0u);
-    QCOMPARE(QueryDeviceInfo(0, nullptr, nullptr, nullptr, nullptr, nullptr), uint32_t(KRTUSB_ERR_CONFIG));
-    QCOMPARE(DIO_Write1(0, 0, 0), uint32_t(KRTUSB_ERR_CONFIG));
+    const QString problems = everyCallFails(0, KRTUSB_ERR_CONFIG);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestKrtusbCalls::statusTexts()
@@ -343,6 +329,15 @@ void TestKrtusbCalls::statusTexts()
 void TestKrtusbCalls::readAllRefusesNullBuffer()
 {
     QCOMPARE(DIO_ReadAll(0, nullptr), uint32_t(KRTUSB_ERR_NULL_POINTER));
+}
+
+void TestKrtusbCalls::callableFromC()
+{
+    QCOMPARE(probeOnlyDeviceFromC(), 0u);
+    QCOMPARE(DIO_Write1(0, 8, 0), 0u);
+    Bytes bytes{};
+    QCOMPARE(readAllFromC(0, bytes.data()), 0u);
+    QCOMPARE(bytes, (Bytes{0xFF, 0xFE, 0x00, 0x00}));
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbCalls)

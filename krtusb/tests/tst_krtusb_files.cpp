@@ -2,6 +2,7 @@
 #include "BoardError.h"
 #include "Checksum.h"
 #include "ConfigParser.h"
+#include "DeviceCallChecks.h"
 #include "StateCodec.h"
 #include "TestBoardFiles.h"
 #include "VirtualBoard.h"
@@ -149,7 +150,8 @@ void TestKrtusbFiles::badConfigNamesLine()
     // Through the device calls: a status, no devices, no crash.
     m_files->useConfig(text);
     QCOMPARE(GetDevices(), 0u);
-    QCOMPARE(QueryDeviceInfo(0, nullptr, nullptr, nullptr, nullptr, nullptr), uint32_t(KRTUSB_ERR_CONFIG));
+    const QString problems = everyCallFails(0, KRTUSB_ERR_CONFIG);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestKrtusbFiles::stateRoundTrips()
@@ -184,11 +186,8 @@ void TestKrtusbFiles::badStateFileFailsEveryCall()
     QFETCH(QString, expected);
     m_files->writeState(bytes);
     QCOMPARE(GetDevices(), 0u);
-    QCOMPARE(QueryDeviceInfo(0, nullptr, nullptr, nullptr, nullptr, nullptr), uint32_t(KRTUSB_ERR_STATE_CORRUPT));
-    std::array<uint8_t, 4> buffer{1, 2, 3, 4};
-    QCOMPARE(DIO_ReadAll(0, buffer.data()), uint32_t(KRTUSB_ERR_STATE_CORRUPT));
-    QCOMPARE(buffer, (std::array<uint8_t, 4>{1, 2, 3, 4}));
-    QCOMPARE(DIO_Write1(0, 0, 0), uint32_t(KRTUSB_ERR_STATE_CORRUPT));
+    const QString problems = everyCallFails(0, KRTUSB_ERR_STATE_CORRUPT);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QCOMPARE(m_files->stateBytes(), bytes); // a failed write leaves the file alone
 
     VirtualBoard board;
