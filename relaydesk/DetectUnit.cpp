@@ -1,0 +1,82 @@
+#include "DetectUnit.h"
+
+#include "DeviceLine.h"
+#include "FormComponents.h"
+#include "SystemDialogs.h"
+#include "TButton.h"
+#include "TListBox.h"
+#include "TMemo.h"
+#include "TPanel.h"
+
+#include <krtusb/krtusb.h>
+
+std::array<bool, kScannedDevices> CompatibleSlots{};
+
+namespace {
+
+constexpr std::uint32_t kNameCapacity = 256;
+
+const QString kDevicesFound = QStringLiteral("Select the device you want to work with and click Go.");
+const QString kNoDevicesFound = QStringLiteral(
+    "No compatible devices found; your device may not be installed, or may not be installed properly. "
+    "Click Redetect to check again.");
+
+} // namespace
+
+TDetectForm::TDetectForm(QWidget *owner) : TForm(owner)
+{
+    RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
+    RegisterHandler(QStringLiteral("DetectButtonClick"), [this](QObject *sender) { DetectButtonClick(sender); });
+    RegisterHandler(QStringLiteral("GoButtonClick"), [this](QObject *sender) { GoButtonClick(sender); });
+    FormReader::load(this, QStringLiteral(":/relaydesk/DetectForm.json"));
+    Panel1 = FindComponent<TPanel>(this, QStringLiteral("Panel1"));
+    DeviceList = FindComponent<TListBox>(this, QStringLiteral("DeviceList"));
+    GoButton = FindComponent<TButton>(this, QStringLiteral("GoButton"));
+    DetectButton = FindComponent<TButton>(this, QStringLiteral("DetectButton"));
+    StatusMemo = FindComponent<TMemo>(this, QStringLiteral("StatusMemo"));
+}
+
+void TDetectForm::FormCreate(QObject *)
+{
+    DetectButton->Click();
+    DeviceList->SetItemIndex(0);
+}
+
+void TDetectForm::DetectButtonClick(QObject *)
+{
+    DeviceList->Clear();
+    const std::uint32_t mask = GetDevices();
+    bool seen = false;
+    for (int i = 0; i < kScannedDevices; ++i) {
+        DeviceList->AddItem(scanIndex(i, mask));
+        seen = seen || CompatibleSlots[i];
+    }
+    StatusMemo->SetText(seen ? kDevicesFound : kNoDevicesFound);
+}
+
+QString TDetectForm::scanIndex(int index, std::uint32_t attachedMask)
+{
+    CompatibleSlots[index] = false;
+    if (!(attachedMask >> index & 1))
+        return DeviceLine::absent(index);
+    std::uint32_t productId = 0;
+    std::uint32_t nameSize = kNameCapacity;
+    char name[kNameCapacity];
+    const std::uint32_t status = QueryDeviceInfo(index, &productId, &nameSize, name, nullptr, nullptr);
+    if (status != KRTUSB_OK)
+        return DeviceLine::unanswered(index, status);
+    CompatibleSlots[index] = DeviceLine::isCompatible(productId);
+    // A count beyond the buffer would read past it.
+    return DeviceLine::present(index, QByteArray(name, qMin(nameSize, kNameCapacity)), productId);
+}
+
+void TDetectForm::GoButtonClick(QObject *)
+{
+    const int line = DeviceList->ItemIndex();
+    if (line < 0 || line >= kScannedDevices || !CompatibleSlots[line]) {
+        SystemDialogs::beep();
+        return;
+    }
+    SelectedIndex = line;
+    SetModalResult(mrOk);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <exception>
+
+namespace ErrorBox {
+
+// Shows the error's text in an error box at once. For the moments when the
+// application's queued error display cannot run: before the message loop
+// starts for good and after it has ended.
+void show(const std::exception &error);
+
+} // namespace ErrorBox

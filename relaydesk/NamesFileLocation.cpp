@@ -1,0 +1,37 @@
+#include "NamesFileLocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
+
+NamesFileLocation::NamesFileLocation(const QString &executablePath, const QString &configHome,
+                                     const FolderCheck &canWriteFolder)
+{
+    const QFileInfo beside(besideExecutable(executablePath));
+    m_path = canWriteFolder(beside.absolutePath())
+                 ? beside.absoluteFilePath()
+                 : QDir(configHome).filePath(QStringLiteral("relaydesk/") + beside.fileName());
+}
+
+NamesFileLocation NamesFileLocation::forThisProgram()
+{
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // A relative setting is invalid and is ignored.
+    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
+        configHome = QDir::home().filePath(QStringLiteral(".config"));
+    return NamesFileLocation(QCoreApplication::applicationFilePath(), configHome);
+}
+
+QString NamesFileLocation::besideExecutable(const QString &executablePath)
+{
+    const QFileInfo program(executablePath);
+    return QDir(program.path()).filePath(program.completeBaseName() + QStringLiteral(".INI"));
+}
+
+bool NamesFileLocation::isWritableFolder(const QString &folder)
+{
+    // The kernel's answer, which also covers read-only file systems and
+    // the rights of the user running the program.
+    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}

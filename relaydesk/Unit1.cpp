@@ -1,0 +1,144 @@
+#include "Unit1.h"
+
+#include "ChannelColors.h"
+#include "DetectUnit.h"
+#include "ErrorBox.h"
+#include "FormComponents.h"
+#include "PollStatus.h"
+#include "RegistryFile.h"
+#include "TApplication.h"
+#include "TEdit.h"
+#include "TPanel.h"
+#include "TStatusBar.h"
+
+#include <QFileInfo>
+#include <krtusb/krtusb.h>
+#include <memory>
+#include <stdexcept>
+
+std::int32_t DeviceIndex = KRTUSB_ONLY_DEVICE;
+
+TForm1::TForm1(QString namesFile, QWidget *owner) : TForm(owner), m_namesFile(std::move(namesFile))
+{
+    RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
+    RegisterHandler(QStringLiteral("FormDestroy"), [this](QObject *sender) { FormDestroy(sender); });
+    RegisterHandler(QStringLiteral("OutPanelClick"), [this](QObject *sender) { OutPanelClick(sender); });
+    RegisterHandler(QStringLiteral("Timer1Timer"), [this](QObject *sender) { Timer1Timer(sender); });
+    FormReader::load(this, QStringLiteral(":/relaydesk/Form1.json"));
+    m_deviceStatus = FindComponent<TStatusBar>(this, QStringLiteral("DeviceStatus"));
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    fillTables();
+    if (!settleDevice()) {
+        m_terminating = true;
+        Application()->Terminate();
+        return;
+    }
+    loadNames();
+}
+
+void TForm1::fillTables()
+{
+    for (int k = 0; k < 8; ++k) {
+        const QString row = QString::number(k);
+        OutPanels[k] = FindComponent<TPanel>(this, QStringLiteral("outPanelA") + row);
+        OutPanels[8 + k] = FindComponent<TPanel>(this, QStringLiteral("outPanelB") + row);
+        InPanels[k] = FindComponent<TPanel>(this, QStringLiteral("inPanelA") + row);
+        InPanels[8 + k] = FindComponent<TPanel>(this, QStringLiteral("inPanelB") + row);
+    }
+    for (int n = 0; n < ChannelNames::kCount; ++n)
+        NameEdits[n] = FindComponent<TEdit>(this, QStringLiteral("Edit") + QString::number(n));
+}
+
+bool TForm1::settleDevice()
+{
+    DeviceIndex = KRTUSB_ONLY_DEVICE;
+    if (QueryDeviceInfo(DeviceIndex, nullptr, nullptr, nullptr, nullptr, nullptr) == KRTUSB_OK)
+        return true;
+    const std::unique_ptr<TDetectForm> selection(TForm::Create<TDetectForm>(this));
+    if (selection->ShowModal() != mrOk)
+        return false;
+    DeviceIndex = selection->SelectedIndex;
+    // Polls made while the window was open asked for the provisional index.
+    showPollStatus(KRTUSB_OK);
+    return true;
+}
+
+void TForm1::loadNames()
+{
+    ChannelNames::Names names;
+    TApplication::guard([&] {
+        // An existing names file hides the registry key, even when it holds no names.
+        if (QFileInfo::exists(m_namesFile)) {
+            names = ChannelNames::readFile(m_namesFile);
+        } else if (const std::optional<RegistryKey> key =
+                       RegistryFile::openCurrentUserKey(ChannelNames::kRegistryKey)) {
+            // The names read before a value that cannot be read are shown, and saved at the end.
+            m_namesLoaded = true;
+            ChannelNames::readRegistry(*key, names);
+        }
+        m_namesLoaded = true;
+    });
+    for (int n = 0; n < ChannelNames::kCount; ++n)
+        NameEdits[n]->SetText(names[n]);
+}
+
+void TForm1::FormDestroy(QObject *)
+{
+    if (m_namesLoaded)
+        saveNames();
+}
+
+void TForm1::saveNames()
+{
+    ChannelNames::Names names;
+    for (int n = 0; n < ChannelNames::kCount; ++n)
+        names[n] = NameEdits[n]->Text();
+    try {
+        ChannelNames::writeFile(m_namesFile, names);
+    } catch (const std::exception &e) {
+        // The queued error display no longer runs at shut-down.
+        ErrorBox::show(e);
+    }
+}
+
+void TForm1::OutPanelClick(QObject *Sender)
+{
+    const auto *clicked = qobject_cast<const TControl *>(Sender);
+    if (!clicked || clicked->Tag() < 0 || clicked->Tag() >= ChannelColors::kOutputCount)
+        throw std::invalid_argument("OutPanelClick: the clicked component carries no output number 0 to 15 as its Tag");
+    const int output = clicked->Tag();
+    TPanel *panel = OutPanels[output];
+    if (panel->Color() == Colors::clLime) {
+        DIO_Write1(DeviceIndex, output, 0);
+        panel->SetColor(Colors::clRed);
+    } else {
+        DIO_Write1(DeviceIndex, output, -1);
+        panel->SetColor(Colors::clLime);
+    }
+}
+
+void TForm1::Timer1Timer(QObject *)
+{
+    std::array<std::uint8_t, KRTUSB_DIO_BYTES> reading{};
+    const std::uint32_t status = DIO_ReadAll(DeviceIndex, reading.data());
+    showPollStatus(status);
+    // A failed read leaves the buffer unfilled: the panels keep what they
+    // last showed, and the status line says why.
+    if (status != KRTUSB_OK)
+        return;
+    const auto colors = ChannelColors::fromReading(reading);
+    for (int n = 0; n < ChannelColors::kOutputCount; ++n)
+        OutPanels[n]->SetColor(colors[n]);
+    for (int n = 0; n < ChannelColors::kInputCount; ++n)
+        InPanels[n]->SetColor(colors[ChannelColors::kOutputCount + n]);
+}
+
+void TForm1::showPollStatus(std::uint32_t status)
+{
+    const QString text = PollStatus::text(DeviceIndex, status);
+    if (m_deviceStatus->SimpleText() != text)
+        m_deviceStatus->SetSimpleText(text);
+}

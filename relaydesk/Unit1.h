@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ChannelNames.h"
+#include "TForm.h"
+
+#include <array>
+#include <cstdint>
+
+class TEdit;
+class TPanel;
+class TStatusBar;
+
+// The device index of every call the main window makes: -3 (the one
+// attached device) unless the user picked one in the selection window.
+extern std::int32_t DeviceIndex;
+
+// The main window: sixteen output panels that switch their output when
+// clicked, sixteen input panels, a one-second poll that colours all of them
+// from the device, and a name box per channel kept in the names file.
+class TForm1 : public TForm
+{
+    Q_OBJECT
+
+public:
+    // namesFile: where the channel names are read at start and written at end.
+    explicit TForm1(QString namesFile, QWidget *owner = nullptr);
+
+    void FormCreate(QObject *Sender);
+    void FormDestroy(QObject *Sender);
+    void OutPanelClick(QObject *Sender);
+    void Timer1Timer(QObject *Sender);
+
+    // True once the user left the selection window without a choice: the
+    // program is ending and the window is not to be shown.
+    bool Terminating() const { return m_terminating; }
+
+private:
+    void fillTables();
+    // False when the user left the selection window without a choice.
+    bool settleDevice();
+    void loadNames();
+    void saveNames();
+    void showPollStatus(std::uint32_t status);
+
+    std::array<TPanel *, 16> OutPanels{};
+    std::array<TPanel *, 16> InPanels{};
+    std::array<TEdit *, ChannelNames::kCount> NameEdits{};
+    TStatusBar *m_deviceStatus = nullptr;
+    const QString m_namesFile;
+    // Set once names have been read, so that a run that never read them
+    // cannot overwrite the file with empty boxes.
+    bool m_namesLoaded = false;
+    bool m_terminating = false;
+};

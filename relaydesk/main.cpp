@@ -1,0 +1,24 @@
+#include "ErrorBox.h"
+#include "NamesFileLocation.h"
+#include "StandardClasses.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+int main(int argc, char **argv)
+{
+    TApplication::preferX11();
+    TApplication app(argc, argv);
+    try {
+        StandardClasses::registerAll();
+        TForm1 *form = TForm::Create<TForm1>(NamesFileLocation::forThisProgram().path());
+        Application()->setMainForm(form);
+        // Left without a device: the quit request already waits in the queue.
+        if (!form->Terminating())
+            form->Show();
+        return Application()->Run();
+    } catch (const std::exception &e) {
+        // Broken layout data: nothing to show but the reason.
+        ErrorBox::show(e);
+        return 1;
+    }
+}

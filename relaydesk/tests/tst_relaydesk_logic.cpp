@@ -1,0 +1,171 @@
+// Pure parts of relaydesk: device list lines, the compatibility window,
+// panel colours from a reading, the poll status line and the choice of the
+// names file.
+#include "ChannelColors.h"
+#include "DeviceLine.h"
+#include "NamesFileLocation.h"
+#include "PollStatus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <krtusb/krtusb.h>
+
+class TestRelaydeskLogic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void compatibility_data();
+    void compatibility();
+    void lineText_data();
+    void lineText();
+    void colorsFromReading_data();
+    void colorsFromReading();
+    void pollStatus_data();
+    void pollStatus();
+    void namesFileBesideExecutable_data();
+    void namesFileBesideExecutable();
+    void namesFileFallsBackToConfigFolder();
+    void writableFolderCheck();
+};
+
+void TestRelaydeskLogic::compatibility_data()
+{
+    QTest::addColumn<quint32>("productId");
+    QTest::addColumn<bool>("compatible");
+    QTest::newRow("0x800F just below") << 0x800Fu << false;
+    QTest::newRow("0x8010 first") << 0x8010u << true;
+    QTest::newRow("0x8017 inside") << 0x8017u << true;
+    QTest::newRow("0x801F last") << 0x801Fu << true;
+    QTest::newRow("0x8020 just above") << 0x8020u << false;
+    QTest::newRow("0 wraps to a large difference") << 0u << false;
+    QTest::newRow("0xFFFFFFFF") << 0xFFFFFFFFu << false;
+    QTest::newRow("0x00018010 high bits") << 0x00018010u << false;
+}
+
+void TestRelaydeskLogic::compatibility()
+{
+    QFETCH(quint32, productId);
+    QFETCH(bool, compatible);
+    QCOMPARE(DeviceLine::isCompatible(productId), compatible);
+}
+
+void TestRelaydeskLogic::lineText_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("absent") << DeviceLine::absent(5) << "5: <no device at this index>";
+    QTest::newRow("compatible") << DeviceLine::present(1, "USB-VARN-16", 0x8010) << "1: USB-VARN-16";
+    QTest::newRow("incompatible") << DeviceLine::present(3, "Other", 0x8020) << "3: Other <not for this sample>";
+    QTest::newRow("empty name, compatible") << DeviceLine::present(6, "", 0x801F) << "6: ";
+    QTest::newRow("empty name, incompatible") << DeviceLine::present(7, "", 0) << "7:  <not for this sample>";
+    QTest::newRow("single-byte code page") << DeviceLine::present(2, "Caf\xe9 \x80", 0x8011)
+                                           << QStringLiteral("2: Café €");
+    QTest::newRow("no answer") << DeviceLine::unanswered(4, KRTUSB_ERR_TRANSFER)
+                               << "4: <no answer: the device did not complete the transfer>";
+}
+
+void TestRelaydeskLogic::lineText()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(line, expected);
+}
+
+void TestRelaydeskLogic::colorsFromReading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("limeChannels"); // 0..15 outputs, 16..31 inputs
+    QTest::newRow("outputs off, inputs low") << QByteArray("\xFF\xFF\x00\x00", 4)
+                                             << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    QTest::newRow("output 0 and input 7") << QByteArray("\x01\x00\x80\x00", 4) << QList<int>{0, 16 + 7};
+    QTest::newRow("output 15 and input 8") << QByteArray("\x00\x80\x00\x01", 4) << QList<int>{15, 16 + 8};
+    QTest::newRow("inputs high") << QByteArray("\x00\x00\xFF\xFF", 4)
+                                 << QList<int>{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+}
+
+void TestRelaydeskLogic::colorsFromReading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, limeChannels);
+    std::array<std::uint8_t, 4> reading;
+    std::copy(bytes.begin(), bytes.end(), reading.begin());
+    const auto colors = ChannelColors::fromReading(reading);
+    for (int n = 0; n < 32; ++n)
+        QVERIFY2(colors[n] == (limeChannels.contains(n) ? Colors::clLime : Colors::clRed),
+                 qPrintable(QStringLiteral("channel %1").arg(n)));
+}
+
+void TestRelaydeskLogic::pollStatus_data()
+{
+    QTest::addColumn<qint32>("device");
+    QTest::addColumn<quint32>("status");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("answered") << qint32(3) << quint32(KRTUSB_OK) << QString();
+    QTest::newRow("numbered device") << qint32(3) << quint32(KRTUSB_ERR_NO_DEVICE)
+                                     << "Device 3 does not answer (no device attached at this index).";
+    QTest::newRow("the only device") << qint32(KRTUSB_ONLY_DEVICE) << quint32(KRTUSB_ERR_TRANSFER)
+                                     << "The device does not answer (the device did not complete the transfer).";
+}
+
+void TestRelaydeskLogic::pollStatus()
+{
+    QFETCH(qint32, device);
+    QFETCH(quint32, status);
+    QFETCH(QString, expected);
+    QCOMPARE(PollStatus::text(device, status), expected);
+}
+
+void TestRelaydeskLogic::namesFileBesideExecutable_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no extension") << "/opt/demo/relaydesk" << "/opt/demo/relaydesk.INI";
+    QTest::newRow("extension replaced") << "/opt/demo/relaydesk.exe" << "/opt/demo/relaydesk.INI";
+    QTest::newRow("only the last extension") << "/opt/demo/relay.desk.bin" << "/opt/demo/relay.desk.INI";
+    QTest::newRow("dot in the folder") << "/opt/v1.2/relaydesk" << "/opt/v1.2/relaydesk.INI";
+}
+
+void TestRelaydeskLogic::namesFileBesideExecutable()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, expected);
+    QString checkedFolder;
+    const NamesFileLocation location(executable, QStringLiteral("/home/user/.config"), [&](const QString &folder) {
+        checkedFolder = folder;
+        return true;
+    });
+    QCOMPARE(location.path(), expected);
+    QCOMPARE(checkedFolder, QFileInfo(expected).path());
+}
+
+void TestRelaydeskLogic::namesFileFallsBackToConfigFolder()
+{
+    const NamesFileLocation location(QStringLiteral("/usr/bin/relaydesk"), QStringLiteral("/home/user/.config"),
+                                     [](const QString &) { return false; });
+    QCOMPARE(location.path(), QStringLiteral("/home/user/.config/relaydesk/relaydesk.INI"));
+}
+
+void TestRelaydeskLogic::writableFolderCheck()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("plain")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QVERIFY(NamesFileLocation::isWritableFolder(dir.path()));
+    // A "folder" below a regular file: no one can create anything there, root included.
+    QVERIFY(!NamesFileLocation::isWritableFolder(dir.filePath(QStringLiteral("plain/sub"))));
+    QVERIFY(!NamesFileLocation::isWritableFolder(file.fileName()));
+    QVERIFY(!NamesFileLocation::isWritableFolder(dir.filePath(QStringLiteral("missing"))));
+
+    // The real check drives the choice.
+    const NamesFileLocation location(dir.filePath(QStringLiteral("plain/relaydesk")),
+                                     dir.filePath(QStringLiteral("config")));
+    QCOMPARE(location.path(), dir.filePath(QStringLiteral("config/relaydesk/relaydesk.INI")));
+}
+
+QTEST_GUILESS_MAIN(TestRelaydeskLogic)
+#include "tst_relaydesk_logic.moc"

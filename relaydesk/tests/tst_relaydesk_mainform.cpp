@@ -1,0 +1,463 @@
+// The main window against the virtual board: start-up, clicks, the poll,
+// and the channel names in the names file and the registry file.
+#include "DetectUnit.h"
+#include "ProfileFile.h"
+#include "StandardClasses.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TListBox.h"
+#include "TPanel.h"
+#include "TStatusBar.h"
+#include "TestSandbox.h"
+#include "Unit1.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <krtusb/krtusb.h>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+const QByteArray kUserRegHeader = "WINE REGISTRY Version 2\n\n[Software\\\\KORVEL\\\\VARNSignals] 1700000000\n";
+
+// Answers the selection window once it is up: picks a line and presses Go,
+// or closes the window when the line is -1.
+class SelectionAnswer : public QObject
+{
+public:
+    explicit SelectionAnswer(int line) : m_line(line)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &SelectionAnswer::answer);
+        m_timer.start(5);
+    }
+
+    bool seen() const { return m_seen; }
+
+private:
+    void answer()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *selection = qobject_cast<TDetectForm *>(window);
+            if (!selection || !selection->isVisible())
+                continue;
+            m_seen = true;
+            m_timer.stop();
+            if (m_line < 0) {
+                selection->Close();
+            } else {
+                selection->DeviceList->SetItemIndex(m_line);
+                selection->GoButton->Click();
+            }
+        }
+    }
+
+    QTimer m_timer;
+    int m_line;
+    bool m_seen = false;
+};
+
+bool outputIsOne(const std::array<std::uint8_t, 4> &bytes, int output)
+{
+    return bytes[output / 8] >> (output % 8) & 1;
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layoutRowsAndTabOrder();
+    void onlyDeviceNeedsNoSelection();
+    void selectedDeviceIsUsed();
+    void leavingSelectionEndsWithoutTouchingNames();
+    void clickWritesTaggedOutput_data();
+    void clickWritesTaggedOutput();
+    void pollPaintsFromReading_data();
+    void pollPaintsFromReading();
+    void failingReadKeepsColoursAndRecovers_data();
+    void failingReadKeepsColoursAndRecovers();
+    void namesSurviveRestart();
+    void namesFileWithoutSectionHidesRegistry();
+    void registryFallback_data();
+    void registryFallback();
+    void unwritableNamesFile_data();
+    void unwritableNamesFile();
+
+private:
+    TForm1 *createForm();
+    void destroyForm();
+    TPanel *panel(const QString &name) const;
+    TEdit *edit(int index) const;
+    void tick();
+
+    std::unique_ptr<TestSandbox> m_sandbox;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestMainForm::init()
+{
+    m_sandbox = std::make_unique<TestSandbox>();
+}
+
+void TestMainForm::cleanup()
+{
+    m_form.reset();
+    m_sandbox.reset();
+}
+
+TForm1 *TestMainForm::createForm()
+{
+    m_form.reset(TForm::Create<TForm1>(m_sandbox->namesFile()));
+    return m_form.get();
+}
+
+// What the program does at its end: the destruction event, then the window goes.
+void TestMainForm::destroyForm()
+{
+    m_form->DoDestroy();
+    m_form.reset();
+}
+
+TPanel *TestMainForm::panel(const QString &name) const
+{
+    auto *found = m_form->findChild<TPanel *>(name);
+    if (!found)
+        qFatal("no panel %s", qPrintable(name));
+    return found;
+}
+
+TEdit *TestMainForm::edit(int index) const
+{
+    return m_form->findChild<TEdit *>(QStringLiteral("Edit%1").arg(index));
+}
+
+void TestMainForm::tick()
+{
+    m_form->Timer1Timer(m_form.get());
+}
+
+void TestMainForm::layoutRowsAndTabOrder()
+{
+    createForm();
+    for (int k = 0; k < 8; ++k) {
+        const int y = 200 - 24 * k;
+        struct Expected { QString name; int x; TColor color; Ctl::TBevelCut inner; int bevelWidth; };
+        const Expected panels[] = {
+            {QStringLiteral("outPanelA%1").arg(k), 47, Colors::clLime, Ctl::TBevelCut::bvRaised, 2},
+            {QStringLiteral("outPanelB%1").arg(k), 184, Colors::clLime, Ctl::TBevelCut::bvRaised, 2},
+            {QStringLiteral("inPanelA%1").arg(k), 40, Colors::clRed, Ctl::TBevelCut::bvNone, 1},
+            {QStringLiteral("inPanelB%1").arg(k), 192, Colors::clRed, Ctl::TBevelCut::bvNone, 1},
+        };
+        for (const Expected &e : panels) {
+            const TPanel *p = panel(e.name);
+            QCOMPARE(p->geometry(), QRect(e.x, y, 24, 24));
+            QVERIFY2(p->Color() == e.color, qPrintable(e.name));
+            QCOMPARE(p->BevelOuter(), Ctl::TBevelCut::bvRaised);
+            QCOMPARE(p->BevelInner(), e.inner);
+            QCOMPARE(p->BevelWidth(), e.bevelWidth);
+        }
+        QCOMPARE(panel(QStringLiteral("outPanelA%1").arg(k))->Tag(), k);
+        QCOMPARE(panel(QStringLiteral("outPanelB%1").arg(k))->Tag(), 8 + k);
+        QCOMPARE(edit(k)->geometry(), QRect(73, y + 2, 88, 21));
+        QCOMPARE(edit(24 + k)->geometry(), QRect(217, y + 2, 88, 21));
+    }
+
+    // Keyboard focus, from the window round to it again: the input names
+    // first, then the output names, and nothing else.
+    QList<QWidget *> expected;
+    for (int n = 16; n < 32; ++n)
+        expected.append(edit(n)->focusTarget());
+    for (int n = 0; n < 16; ++n)
+        expected.append(edit(n)->focusTarget());
+    QList<QWidget *> chain;
+    for (QWidget *w = m_form->nextInFocusChain(); w != m_form.get(); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain.append(w);
+    QCOMPARE(chain, expected);
+}
+
+void TestMainForm::onlyDeviceNeedsNoSelection()
+{
+    SelectionAnswer answer(1);
+    createForm();
+    QTest::qWait(20);
+    QVERIFY(!answer.seen());
+    QVERIFY(!m_form->Terminating());
+    QCOMPARE(DeviceIndex, KRTUSB_ONLY_DEVICE);
+}
+
+void TestMainForm::selectedDeviceIsUsed()
+{
+    m_sandbox->useBoard("device 1 pid=0x8010\ndevice 3 pid=0x801F\n");
+    SelectionAnswer answer(3);
+    createForm();
+    QVERIFY(answer.seen());
+    QCOMPARE(DeviceIndex, 3);
+
+    QTest::mouseClick(panel(QStringLiteral("outPanelA1")), Qt::LeftButton);
+    QVERIFY(!outputIsOne(m_sandbox->readDevice(3), 1));
+    QVERIFY(outputIsOne(m_sandbox->readDevice(1), 1));
+}
+
+void TestMainForm::leavingSelectionEndsWithoutTouchingNames()
+{
+    m_sandbox->useBoard("device 1 pid=0x8010\ndevice 3 pid=0x801F\n");
+    const QByteArray names = "[names]\nSignal0=Pump\nSignal1=Fan\n";
+    m_sandbox->writeFile(m_sandbox->namesFile(), names);
+    SelectionAnswer answer(-1);
+    createForm();
+    QVERIFY(answer.seen());
+    QVERIFY(m_form->Terminating());
+    QCOMPARE(edit(0)->Text(), QString()); // the names were not loaded
+    destroyForm();
+    QCOMPARE(m_sandbox->fileBytes(m_sandbox->namesFile()), names);
+    QVERIFY(m_sandbox->boxes.isEmpty());
+}
+
+void TestMainForm::clickWritesTaggedOutput_data()
+{
+    QTest::addColumn<QString>("panelName");
+    QTest::addColumn<int>("output");
+    QTest::newRow("outPanelA0") << "outPanelA0" << 0;
+    QTest::newRow("outPanelA7") << "outPanelA7" << 7;
+    QTest::newRow("outPanelB0") << "outPanelB0" << 8;
+    QTest::newRow("outPanelB7") << "outPanelB7" << 15;
+}
+
+void TestMainForm::clickWritesTaggedOutput()
+{
+    QFETCH(QString, panelName);
+    QFETCH(int, output);
+    createForm()->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    TPanel *clicked = panel(panelName);
+
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QVERIFY(clicked->Color() == Colors::clRed);
+    const auto bytes = m_sandbox->readDevice(0);
+    for (int other = 0; other < 16; ++other)
+        QCOMPARE(outputIsOne(bytes, other), other != output);
+
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QVERIFY(clicked->Color() == Colors::clLime);
+    QVERIFY(outputIsOne(m_sandbox->readDevice(0), output));
+}
+
+void TestMainForm::pollPaintsFromReading_data()
+{
+    QTest::addColumn<QByteArray>("board");
+    QTest::addColumn<QList<int>>("energized");
+    QTest::addColumn<QList<int>>("limeChannels"); // 0..15 outputs, 16..31 inputs
+    QTest::newRow("0xFF 0xFF 0x00 0x00") << QByteArray("device 0\n") << QList<int>()
+                                         << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    QTest::newRow("0x01 0x00 0x80 0x00") << QByteArray("device 0 inputs=0x0080\n")
+                                         << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}
+                                         << QList<int>{0, 16 + 7};
+}
+
+void TestMainForm::pollPaintsFromReading()
+{
+    QFETCH(QByteArray, board);
+    QFETCH(QList<int>, energized);
+    QFETCH(QList<int>, limeChannels);
+    m_sandbox->useBoard(board);
+    createForm();
+    for (int output : energized)
+        QCOMPARE(DIO_Write1(0, output, 0), quint32(KRTUSB_OK));
+    // The opposite of what the poll must show, so that every panel has to change.
+    QList<TPanel *> panels;
+    for (const QString &stem : {QStringLiteral("outPanelA"), QStringLiteral("outPanelB"), QStringLiteral("inPanelA"),
+                                QStringLiteral("inPanelB")})
+        for (int k = 0; k < 8; ++k)
+            panels.append(panel(stem + QString::number(k)));
+    for (int n = 0; n < 32; ++n)
+        panels[n]->SetColor(limeChannels.contains(n) ? Colors::clRed : Colors::clLime);
+
+    tick();
+    for (int n = 0; n < 32; ++n)
+        QVERIFY2(panels[n]->Color() == (limeChannels.contains(n) ? Colors::clLime : Colors::clRed),
+                 qPrintable(panels[n]->objectName()));
+    QCOMPARE(m_form->findChild<TStatusBar *>()->SimpleText(), QString());
+}
+
+void TestMainForm::failingReadKeepsColoursAndRecovers_data()
+{
+    QTest::addColumn<QByteArray>("failingBoard");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("read fault") << QByteArray("device 0 fail=read\n")
+                                << "The device does not answer (the device did not complete the transfer).";
+    QTest::newRow("unplugged") << QByteArray("device 0 unplugged\n")
+                               << "The device does not answer (device index -3 needs exactly one attached device).";
+}
+
+void TestMainForm::failingReadKeepsColoursAndRecovers()
+{
+    QFETCH(QByteArray, failingBoard);
+    QFETCH(QString, status);
+    createForm()->Show();
+    TStatusBar *statusLine = m_form->findChild<TStatusBar *>();
+    QTest::mouseClick(panel(QStringLiteral("outPanelA0")), Qt::LeftButton);
+    QCOMPARE(DIO_Write1(0, 12, 0), quint32(KRTUSB_OK));
+    tick();
+    QVERIFY(panel(QStringLiteral("outPanelA0"))->Color() == Colors::clRed);
+    QVERIFY(panel(QStringLiteral("outPanelB4"))->Color() == Colors::clRed);
+
+    m_sandbox->useBoard(failingBoard);
+    tick();
+    tick();
+    QCOMPARE(statusLine->SimpleText(), status);
+    QVERIFY(panel(QStringLiteral("outPanelA0"))->Color() == Colors::clRed);
+    QVERIFY(panel(QStringLiteral("outPanelB4"))->Color() == Colors::clRed);
+    QVERIFY(panel(QStringLiteral("outPanelA1"))->Color() == Colors::clLime);
+    QVERIFY(panel(QStringLiteral("inPanelA0"))->Color() == Colors::clRed);
+
+    // Attached again: powered on afresh, every output de-energized.
+    m_sandbox->useBoard("device 0 inputs=0x0001\n");
+    tick();
+    QCOMPARE(statusLine->SimpleText(), QString());
+    QVERIFY(panel(QStringLiteral("outPanelA0"))->Color() == Colors::clLime);
+    QVERIFY(panel(QStringLiteral("outPanelB4"))->Color() == Colors::clLime);
+    QVERIFY(panel(QStringLiteral("inPanelA0"))->Color() == Colors::clLime);
+    QVERIFY(m_sandbox->boxes.isEmpty());
+}
+
+void TestMainForm::namesSurviveRestart()
+{
+    const QString longName(3000, QLatin1Char('x'));
+    createForm();
+    edit(0)->SetText(QStringLiteral("Pump"));
+    edit(15)->SetText(QStringLiteral("Café heater"));
+    edit(16)->SetText(longName);
+    edit(31)->SetText(QStringLiteral("Door switch"));
+    destroyForm();
+
+    ProfileFile file(m_sandbox->namesFile());
+    file.load();
+    QCOMPARE(file.readString(QStringLiteral("names"), QStringLiteral("Signal0")), QStringLiteral("Pump"));
+    for (int n = 0; n < 32; ++n)
+        QVERIFY(m_sandbox->fileBytes(m_sandbox->namesFile()).contains(QStringLiteral("\nSignal%1=").arg(n).toUtf8()));
+
+    createForm();
+    QCOMPARE(edit(0)->Text(), QStringLiteral("Pump"));
+    QCOMPARE(edit(1)->Text(), QString());
+    QCOMPARE(edit(15)->Text(), QStringLiteral("Café heater"));
+    QCOMPARE(edit(16)->Text(), longName.left(2047));
+    QCOMPARE(edit(31)->Text(), QStringLiteral("Door switch"));
+    QVERIFY(m_sandbox->boxes.isEmpty());
+}
+
+void TestMainForm::namesFileWithoutSectionHidesRegistry()
+{
+    m_sandbox->writeUserReg(kUserRegHeader + "\"Signal0\"=\"From registry\"\n");
+    m_sandbox->writeFile(m_sandbox->namesFile(), "[other]\nSignal0=Elsewhere\n");
+    createForm();
+    QCOMPARE(edit(0)->Text(), QString());
+    destroyForm();
+    ProfileFile file(m_sandbox->namesFile());
+    file.load();
+    QCOMPARE(file.readString(QStringLiteral("other"), QStringLiteral("Signal0")), QStringLiteral("Elsewhere"));
+    QVERIFY(file.hasSection(QStringLiteral("names")));
+}
+
+void TestMainForm::registryFallback_data()
+{
+    QTest::addColumn<QByteArray>("userReg");
+    QTest::addColumn<QStringList>("names"); // Signal0 .. Signal3
+    QTest::addColumn<QStringList>("boxes");
+    const QByteArray strings = "\"Signal0\"=\"Valve\"\n\"signal1\"=str(2):\"%HOME%\\\\bin\"\n";
+    QTest::newRow("strings only") << kUserRegHeader + strings + "\"Signal3\"=\"Lamp\"\n"
+                                  << QStringList{"Valve", "%HOME%\\bin", "", "Lamp"} << QStringList();
+    QTest::newRow("a number") << kUserRegHeader + strings + "\"Signal2\"=dword:00000001\n\"Signal3\"=\"Lamp\"\n"
+                              << QStringList{"Valve", "%HOME%\\bin", "", ""}
+                              << QStringList{"Invalid data type for 'Signal2'"};
+    QTest::newRow("a string list") << kUserRegHeader + strings + "\"Signal2\"=hex(7):41,00,00,00,00,00\n"
+                                   << QStringList{"Valve", "%HOME%\\bin", "", ""}
+                                   << QStringList{"Invalid data type for 'Signal2'"};
+    QTest::newRow("unreadable data") << kUserRegHeader + strings + "\"Signal2\"=hex(2):4g,00\n\"Signal3\"=\"Lamp\"\n"
+                                     << QStringList{"Valve", "%HOME%\\bin", "", ""}
+                                     << QStringList{"Failed to get data for 'Signal2'"};
+    QTest::newRow("other key only")
+        << QByteArray("WINE REGISTRY Version 2\n\n[Software\\\\KORVEL\\\\Other] 1\n\"Signal0\"=\"X\"\n")
+                            << QStringList{"", "", "", ""} << QStringList();
+    QTest::newRow("no registry file") << QByteArray() << QStringList{"", "", "", ""} << QStringList();
+}
+
+void TestMainForm::registryFallback()
+{
+    QFETCH(QByteArray, userReg);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, boxes);
+    if (!userReg.isEmpty())
+        m_sandbox->writeUserReg(userReg);
+    createForm();
+    QTest::qWait(10); // the error display is queued
+    QCOMPARE(m_sandbox->boxes, boxes);
+    for (int n = 0; n < names.size(); ++n)
+        QCOMPARE(edit(n)->Text(), names[n]);
+    QVERIFY(!m_form->Terminating());
+
+    // Read once: after this run the names file holds them, and the registry is left as it was.
+    destroyForm();
+    ProfileFile file(m_sandbox->namesFile());
+    file.load();
+    for (int n = 0; n < names.size(); ++n)
+        QCOMPARE(file.readString(QStringLiteral("names"), QStringLiteral("Signal%1").arg(n)), names[n]);
+    QCOMPARE(m_sandbox->fileBytes(m_sandbox->filePath(QStringLiteral("user.reg"))), userReg);
+}
+
+void TestMainForm::unwritableNamesFile_data()
+{
+    QTest::addColumn<bool>("sizeLimited");
+    // The old file exists; writing its replacement stops at a file-size limit.
+    QTest::newRow("write fails") << true;
+    // The folder cannot be created, since a regular file stands in its place.
+    QTest::newRow("folder cannot be made") << false;
+}
+
+void TestMainForm::unwritableNamesFile()
+{
+    QFETCH(bool, sizeLimited);
+    const QString path =
+        sizeLimited ? m_sandbox->namesFile() : m_sandbox->filePath(QStringLiteral("plain/relaydesk.INI"));
+    const QByteArray old = "[names]\nSignal0=Old\n";
+    m_sandbox->writeFile(sizeLimited ? path : m_sandbox->filePath(QStringLiteral("plain")), old);
+
+    m_form.reset(TForm::Create<TForm1>(path));
+    edit(0)->SetText(QStringLiteral("New"));
+    edit(1)->SetText(QStringLiteral("A name long enough to pass the size limit"));
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (sizeLimited) {
+        const rlimit limited{static_cast<rlim_t>(old.size() + 8), saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    destroyForm();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(m_sandbox->boxes, QStringList{QStringLiteral("Unable to write to %1").arg(path)});
+    if (sizeLimited)
+        QCOMPARE(m_sandbox->fileBytes(path), old);
+    else
+        QCOMPARE(m_sandbox->fileBytes(m_sandbox->filePath(QStringLiteral("plain"))), old);
+}
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    StandardClasses::registerAll();
+    TestMainForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_relaydesk_mainform.moc"
