@@ -93,7 +93,7 @@ void Loader::run()
     for (QObject *object : std::as_const(m_created))
         if (auto *control = qobject_cast<TControl *>(object))
             control->Loaded();
-    TabOrder::apply(m_form->ClientArea());
+    m_form->SetInitialFocus(TabOrder::apply(m_form->ClientArea()));
 }
 
 void Loader::apply(QObject *object, const QJsonObject &desc)

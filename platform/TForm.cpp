@@ -13,6 +13,9 @@
 TForm::TForm(QWidget *owner) : TControl(owner), m_client(new QWidget(this))
 {
     setWindowFlag(Qt::Window);
+    // A form whose owner is on screen was briefly a visible child while the
+    // client area was made; unless shown now, the client area stays hidden.
+    m_client->show();
     SetVisible(false);
     m_client->setAutoFillBackground(true);
     SetColor(m_color);
@@ -153,6 +156,8 @@ void TForm::Show()
     if (!m_placed) {
         m_placed = true;
         placeByPosition();
+        if (m_initialFocus && !focusWidget())
+            m_initialFocus->setFocus();
     }
     SetVisible(true);
     if (m_windowState == Ctl::TWindowState::wsMaximized)

@@ -3,6 +3,7 @@
 #include "TControl.h"
 
 #include <QHash>
+#include <QPointer>
 #include <functional>
 
 class QEventLoop;
@@ -105,6 +106,9 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
 
+    // The control that holds the focus when the window first shows.
+    void SetInitialFocus(QWidget *control) { m_initialFocus = control; }
+
 protected:
     // Activation as the window sees it; fires OnActivate or OnDeactivate.
     virtual void Activated(bool active);
@@ -129,6 +133,7 @@ private:
     Ctl::TFormBorderStyle m_borderStyle = Ctl::TFormBorderStyle::bsSizeable;
     Ctl::TWindowState m_windowState = Ctl::TWindowState::wsNormal;
     bool m_placed = false;
+    QPointer<QWidget> m_initialFocus;
     int m_modalResult = mrNone;
     QEventLoop *m_modalLoop = nullptr;
     TNotifyEvent m_onCreate, m_onDestroy, m_onActivate, m_onDeactivate;

@@ -2,10 +2,8 @@
 
 #include "TControl.h"
 
-class QGroupBox;
-
-// A captioned frame; its controls are its children, placed relative to its
-// top-left corner.
+// A captioned etched frame; its controls are its children, placed relative
+// to its top-left corner. The frame line runs through the caption's middle.
 class TGroupBox : public TControl
 {
     Q_OBJECT
@@ -14,9 +12,12 @@ class TGroupBox : public TControl
 public:
     explicit TGroupBox(QWidget *parent = nullptr);
 
-    QString Caption() const;
+    QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);
 
+protected:
+    void Paint(QPainter &canvas) override;
+
 private:
-    QGroupBox *m_frame;
+    QString m_caption;
 };

@@ -34,12 +34,13 @@ void collect(QWidget *parent, QList<QWidget *> &chain)
 
 namespace TabOrder {
 
-void apply(QWidget *container)
+QWidget *apply(QWidget *container)
 {
     QList<QWidget *> chain;
     collect(container, chain);
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    return chain.isEmpty() ? nullptr : chain.first();
 }
 
 } // namespace TabOrder

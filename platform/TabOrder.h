@@ -6,7 +6,8 @@ namespace TabOrder {
 
 // Chains the keyboard focus through the controls below container: on each
 // parent by ascending TabOrder (unnumbered ones after, in creation order),
-// a container's controls directly after the container itself.
-void apply(QWidget *container);
+// a container's controls directly after the container itself. Returns the
+// first control of the chain, or none.
+QWidget *apply(QWidget *container);
 
 } // namespace TabOrder
