@@ -4,6 +4,7 @@
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TRadioPanel.h"
+#include "TSetupSupporter.h"
 
 namespace GuideClasses {
 
@@ -12,6 +13,7 @@ void registerAll()
     ClassRegistry::addControl<TBoardImage>();
     ClassRegistry::addControl<TBoardHighlight>();
     ClassRegistry::addControl<TRadioPanel>();
+    ClassRegistry::addComponent<TSetupSupporter>();
 }
 
 } // namespace GuideClasses
