@@ -8,10 +8,10 @@
 
 using Ctl::TAlign;
 
-TControl::TControl(QWidget *parent) : QWidget(parent)
+TControl::TControl(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     setFocusPolicy(Qt::NoFocus);
-    if (parent)
+    if (parent && !isWindow())
         setVisible(true);
     watchParent();
     takeAnchorReference();

@@ -33,7 +33,7 @@ class TControl : public QWidget, public TMessageTarget
     Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick)
 
 public:
-    explicit TControl(QWidget *parent = nullptr);
+    explicit TControl(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~TControl() override;
 
     int Left() const { return x(); }

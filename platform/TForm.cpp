@@ -10,12 +10,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
-TForm::TForm(QWidget *owner) : TControl(owner), m_client(new QWidget(this))
+TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_client(new QWidget(this))
 {
-    setWindowFlag(Qt::Window);
-    // A form whose owner is on screen was briefly a visible child while the
-    // client area was made; unless shown now, the client area stays hidden.
-    m_client->show();
     SetVisible(false);
     m_client->setAutoFillBackground(true);
     SetColor(m_color);

@@ -19,6 +19,7 @@ void TRichEdit::LoadRtf(const QByteArray &rtf)
     QTextDocument *doc = m_edit->document();
     doc->clear();
     RtfReader::read(rtf, *doc);
+    m_edit->moveCursor(QTextCursor::Start); // show the document from its beginning
 }
 
 QString TRichEdit::PlainText() const { return m_edit->toPlainText(); }

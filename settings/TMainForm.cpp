@@ -2,6 +2,9 @@
 
 #include "FormReader.h"
 #include "TApplication.h"
+#include "THelpForm.h"
+#include "TPCIForm.h"
+#include "TTechForm.h"
 #include "TRadioButton.h"
 #include "TSetupSupporter.h"
 #include "TThreeJumper.h"

@@ -9,7 +9,6 @@ int main(int argc, char **argv)
     TApplication::preferX11();
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("settings"));
-    TApplication::setApplicationDisplayName(QStringLiteral("Setup"));
     StandardClasses::registerAll();
     GuideClasses::registerAll();
 
