@@ -1,0 +1,162 @@
+# relaydesk on the virtual board: output clicks reach the board, inputs set
+# with krtusb show on screen, names are picked up and kept, and a board with
+# several devices asks which one to use. Sourced by run.sh.
+
+RD_TITLE='^USB-VARN and TOLK Sample$'
+RD_SELECTION_TITLE='^KRTUSB Device Selection$'
+LIME=00FF00
+RED=FF0000
+
+# Where the panels lie in the window: the outputs' and inputs' group boxes,
+# the columns' panel offsets in them, channel k of a column at
+# y = 200 - 24k; panels are 24 pixels square.
+rd_panel_centre() { # KIND(out|in) CHANNEL -> "X Y" on the screen
+  local kind=$1 channel=$2 group_x group_y=96 column_x
+  if [[ $kind == out ]]; then
+    group_x=16
+    ((channel < 8)) && column_x=47 || column_x=184
+  else
+    group_x=366
+    ((channel < 8)) && column_x=40 || column_x=192
+  fi
+  echo $((rd_x + group_x + column_x + 12)) $((rd_y + group_y + 200 - 24 * (channel % 8) + 12))
+}
+
+# The name box of an output channel 0 to 7 (88 x 21, right of its panel).
+rd_output_name_box() {
+  echo $((rd_x + 16 + 73 + 44)) $((rd_y + 96 + 200 - 24 * $1 + 2 + 10))
+}
+
+# rd_panel_colours KIND: the colours of that side's sixteen panels on screen.
+rd_panel_colours() {
+  local kind=$1 n points=()
+  for ((n = 0; n < 16; n++)); do
+    # shellcheck disable=SC2207
+    points+=($(rd_panel_centre "$kind" "$n"))
+  done
+  xs_screenshot "$work/now.png" && xs_pixels "$work/now.png" "${points[@]}" | tr '\n' ' '
+}
+
+rd_all_panels_are() { # KIND COLOUR
+  local expected
+  expected=$(printf "$2 %.0s" {1..16})
+  [[ $(rd_panel_colours "$1") == "$expected" ]]
+}
+
+rd_panel_is() { # KIND CHANNEL COLOUR
+  local point
+  read -ra point < <(rd_panel_centre "$1" "$2")
+  xs_screenshot "$work/now.png" && [[ $(xs_pixels "$work/now.png" "${point[@]}") == "$3" ]]
+}
+
+# krtusb's word of the device's outputs.
+rd_board_outputs() { # DEVICE
+  "$VARN_KRTUSB" read "$1" --json | grep -o '"outputs":[0-9]*' | cut -d: -f2
+}
+
+rd_board_output_is() { # DEVICE OUTPUT BIT
+  local word
+  word=$(rd_board_outputs "$1") || return 1
+  (((word >> $2 & 1) == $3))
+}
+
+rd_click_panel() { # KIND CHANNEL
+  # shellcheck disable=SC2046
+  xs_click $(rd_panel_centre "$1" "$2")
+}
+
+# rd_start: starts the copy of relaydesk; leaves its pid in rd_pid.
+rd_start() {
+  xs_spawn relaydesk "$rd_program"
+  rd_pid=$XS_LAST_PID
+}
+
+# rd_main_window: waits for the main window and notes where it lies.
+rd_main_window() {
+  rd_window=$(xs_wait_window "$RD_TITLE" 10) || return 1
+  read -r rd_x rd_y rd_width rd_height < <(xs_geometry "$rd_window")
+}
+
+rd_quit() {
+  xs_close_window "$rd_window" && xs_wait_exit "$rd_pid" 5
+}
+
+rd_selection_open() {
+  xs_wait_window "$RD_SELECTION_TITLE" 0 >/dev/null
+}
+
+rd_names_file_has() { # KEY=VALUE
+  grep -qxF "$1" "$rd_names_file"
+}
+
+suite_relaydesk() {
+  # A copy, so that the names file (beside the program) lands in the work
+  # folder rather than in the build tree.
+  mkdir -p "$work/bin"
+  cp "$VARN_RELAYDESK" "$work/bin/relaydesk"
+  rd_program=$work/bin/relaydesk
+  rd_names_file=$work/bin/relaydesk.INI
+  export KRTUSB_STATE=$work/board.state
+  printf '%s\r\n' 'WINE REGISTRY Version 2' '' '[Software\\KORVEL\\VARNSignals] 1700000000' \
+    '"Signal16"="Door contact"' >"$WINEPREFIX/user.reg"
+
+  echo "-- one board attached"
+  rd_start
+  require "the main window opens straight away with one device attached" rd_main_window
+  check "no device selection window is shown" xs_wait_no_window "$RD_SELECTION_TITLE" 0
+  check "all outputs show lime (de-energized)" eventually 3 rd_all_panels_are out "$LIME"
+  check "all inputs show red (low)" eventually 3 rd_all_panels_are in "$RED"
+
+  rd_click_panel out 3
+  check "clicking output 3 turns its panel red" eventually 1 rd_panel_is out 3 "$RED"
+  check "krtusb reports output 3 energized" eventually 2 rd_board_output_is 0 3 0
+  rd_click_panel out 8
+  check "clicking output 8 (second column) energizes output 8" eventually 2 rd_board_output_is 0 8 0
+  rd_click_panel out 3
+  check "a second click de-energizes output 3" eventually 2 rd_board_output_is 0 3 1
+  check "output 3 shows lime again" eventually 2 rd_panel_is out 3 "$LIME"
+  check "output 8 still shows red" rd_panel_is out 8 "$RED"
+
+  "$VARN_KRTUSB" input 0 9 1 >/dev/null
+  check "input 9 set high with krtusb turns its panel lime within 2 seconds" eventually 2 rd_panel_is in 9 "$LIME"
+  check "the other inputs stay red" rd_panel_is in 8 "$RED"
+  "$VARN_KRTUSB" input 0 9 0 >/dev/null
+  check "input 9 set low turns its panel red within 2 seconds" eventually 2 rd_panel_is in 9 "$RED"
+
+  # shellcheck disable=SC2046
+  xs_click $(rd_output_name_box 5)
+  xdotool type --delay 20 "Fan"
+  check "closing the main window ends the program" rd_quit
+  check "the name typed for output 5 is saved beside the program" rd_names_file_has "Signal5=Fan"
+  check "the registry name of input 0 was picked up and saved" rd_names_file_has "Signal16=Door contact"
+
+  echo "-- three devices, two of them compatible"
+  export KRTUSB_CONFIG=$work/board.conf
+  cat >"$KRTUSB_CONFIG" <<'EOF'
+device 0 name="USB-VARN-16 left"
+device 2 pid=0x8013 name="USB-VARN-16 right"
+device 5 pid=0x8020 name="USB-TOLK-8"
+EOF
+  rd_start
+  local selection
+  selection=$(xs_wait_window "$RD_SELECTION_TITLE" 10)
+  require "the device selection window opens" test -n "$selection"
+  check "the main window waits for the choice" xs_wait_no_window "$RD_TITLE" 0
+  local sx sy sw sh
+  read -r sx sy sw sh < <(xs_geometry "$selection")
+  # Line 0 of the list, then down to the wanted line; Go is at the top of
+  # the 89-pixel button panel on the right.
+  xs_click $((sx + 40)) $((sy + 9))
+  xdotool key --clearmodifiers Down Down Down Down Down
+  xs_click $((sx + sw - 89 + 8 + 36)) $((sy + 8 + 12))
+  sleep 1
+  check "Go on the incompatible device 5 leaves the selection open" rd_selection_open
+  xs_click $((sx + 40)) $((sy + 9))
+  xdotool key --clearmodifiers Down Down
+  xs_click $((sx + sw - 89 + 8 + 36)) $((sy + 8 + 12))
+  require "Go on device 2 opens the main window" rd_main_window
+  rd_click_panel out 0
+  check "the click switches output 0 of device 2" eventually 2 rd_board_output_is 2 0 0
+  check "device 0 is left alone" rd_board_output_is 0 0 1
+  check "closing the main window ends the program" rd_quit
+}

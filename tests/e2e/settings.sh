@@ -1,0 +1,229 @@
+# The board guide as a person meets it: the help window once, Escape to the
+# first popup, popups that follow the pointer, the menus with their entries,
+# File > Exit; then the same board at scale factor 2. Sourced by run.sh.
+
+RUN_SCREEN=2560x2048x24
+ST_MAIN='^Setup$'
+ST_HELP='^Instructions for Settings utility'
+ST_HELP_CAPTION='Instructions for Settings utility'
+ST_TECH='^Technical Support'
+
+# The highlights over the photograph: left, top, width, height.
+declare -A ST_CIRCLE=(
+  [power]="320 512 49 65" [usb]="245 512 73 73" [dcin]="424 496 65 97" [data]="528 120 41 385"
+  [led]="136 504 73 89" [input]="56 96 41 257" [filter]="272 72 49 233")
+# A point of the photograph under no circle.
+ST_BARE_BOARD=(200 420)
+
+st_start() { # [ENV=VALUE...]
+  xs_spawn "settings-$((++st_runs))" env "$@" "$VARN_SETTINGS"
+  st_pid=$XS_LAST_PID
+}
+
+st_main_window() {
+  st_main=$(xs_wait_window "$ST_MAIN" 15) || return 1
+  read -r st_x st_y st_width st_height < <(xs_geometry "$st_main")
+}
+
+st_maximised() {
+  local screen_width screen_height
+  read -r screen_width screen_height < <(xwininfo -root | awk '/^  Width:/ { w = $NF } /^  Height:/ { h = $NF } END { print w, h }')
+  ((st_x == 0 && st_width == screen_width && st_y + st_height == screen_height))
+}
+
+st_help_window() {
+  st_help=$(xs_wait_window "$ST_HELP" 5)
+}
+
+st_one_help_window() { (($(xs_count_windows "$ST_HELP") == 1)); }
+
+st_no_help_window() { (($(xs_count_windows "$ST_HELP") == 0)); }
+
+st_titles_are_captions() {
+  local title
+  title=$(xdotool getwindowname "$st_help")
+  [[ $title == "$ST_HELP_CAPTION" ]] || { echo "       the help window is titled '$title'"; return 1; }
+}
+
+# st_locate_board SCALE: finds the photograph on the screen (the main
+# window is white around it; other windows are painted over first) and sets
+# st_board_x, st_board_y (its top-left on the screen), st_board_width and
+# st_board_height.
+st_locate_board() {
+  local scale=$1 shot=$work/board-search.png id x y w h masks=() skip
+  xs_screenshot "$shot" || return 1
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [[ $id == "$st_main" ]] && continue
+    read -r x y w h < <(xs_geometry "$id")
+    # The window with the frame the window manager puts around it.
+    masks+=(-draw "rectangle $((x - 8)),$((y - 40)) $((x + w + 8)),$((y + h + 8))")
+  done
+  # Below the menu bar and the header line.
+  skip=$((80 * scale))
+  read -r st_board_width st_board_height x y < <(convert "$shot" -fill white "${masks[@]}" \
+    -crop "${st_width}x$((st_height - skip))+$st_x+$((st_y + skip))" +repage \
+    -fuzz 3% -trim -format '%w %h %X %Y' info:)
+  st_board_x=$((st_x + x))
+  st_board_y=$((st_y + skip + y))
+}
+
+st_board_is() { # WIDTH HEIGHT
+  ((st_board_width == $1 && st_board_height == $2)) ||
+    { echo "       the photograph shows as ${st_board_width}x$st_board_height"; return 1; }
+}
+
+st_circle_centre() { # NAME -> "X Y" on the screen (scale 1)
+  local left top width height
+  read -r left top width height <<<"${ST_CIRCLE[$1]}"
+  echo $((st_board_x + left + width / 2)) $((st_board_y + top + height / 2))
+}
+
+# A point on the ring of a circle, where its looks differ most.
+st_ring_point() { # NAME -> "X Y"
+  local left top width height
+  read -r left top width height <<<"${ST_CIRCLE[$1]}"
+  echo $((st_board_x + left + width / 2 + width * 7 / 16)) $((st_board_y + top + height / 2))
+}
+
+st_blue_at() { # X Y: the blue part of the colour there, 0 to 255
+  xs_screenshot "$work/now.png" && echo $((16#$(xs_pixels "$work/now.png" "$1" "$2" | cut -c5-6)))
+}
+
+st_popup_open() { xs_wait_window "^$1" 0 >/dev/null; }
+
+st_popup_closed() { xs_wait_no_window "^$1" 0; }
+
+# st_menu KEYS...: activates the main window and types the keys.
+st_menu() {
+  xdotool windowactivate --sync "$st_main" key --clearmodifiers --delay 80 "$@"
+}
+
+# st_menu_toggles TITLE KEYS...: the entry reached with the keys opens the
+# window of that title and, chosen again, closes it.
+st_menu_toggles() {
+  local title=$1
+  shift
+  st_menu "$@"
+  eventually 3 st_popup_open "$title" || { echo "       '$title' did not open"; return 1; }
+  st_menu "$@"
+  eventually 3 st_popup_closed "$title" || { echo "       '$title' did not close"; return 1; }
+}
+
+st_ends() { xs_wait_exit "$st_pid" 5; }
+
+suite_settings() {
+  st_runs=0
+  echo "-- scale factor 1"
+  st_start
+  require "the main window opens" st_main_window
+  check "the main window is maximised" st_maximised
+  require "the help window appears" st_help_window
+  check "there is one help window" st_one_help_window
+  check "window titles are the captions alone" st_titles_are_captions
+  st_locate_board 1
+  check "the photograph shows whole, pixel for pixel (600 x 615)" st_board_is 600 615
+
+  xdotool windowactivate --sync "$st_help" key Escape
+  check "Escape hides the help window" eventually 2 st_no_help_window
+  check "Escape opens the 'Filter Jumpers' popup" eventually 2 st_popup_open "Filter Jumpers"
+  sleep 2
+  check "the help window does not come back" st_no_help_window
+
+  local idle_blue hot_blue
+  xdotool mousemove --sync $((st_board_x + ST_BARE_BOARD[0])) $((st_board_y + ST_BARE_BOARD[1]))
+  # shellcheck disable=SC2046
+  idle_blue=$(st_blue_at $(st_ring_point usb))
+  # shellcheck disable=SC2046
+  xdotool mousemove --sync $(st_circle_centre usb)
+  check "hovering the USB connector circle opens its popup" eventually 3 st_popup_open "USB Connector"
+  # shellcheck disable=SC2046
+  hot_blue=$(st_blue_at $(st_ring_point usb))
+  check "the hovered circle lights up (blue $idle_blue -> $hot_blue)" test "$hot_blue" -gt "$idle_blue"
+  xdotool mousemove --sync $((st_board_x + ST_BARE_BOARD[0])) $((st_board_y + ST_BARE_BOARD[1]))
+  check "leaving the circle closes its popup" eventually 3 st_popup_closed "USB Connector"
+  check "the pinned 'Filter Jumpers' popup stays" st_popup_open "Filter Jumpers"
+
+  # The menu bar reads File, Settings, Options, Help; each entry opens its
+  # popup and closes it when chosen again.
+  check "Settings, second in the menu bar, starts with 'Power Selection Jumper'" \
+    st_menu_toggles "Power Selection Jumper" alt+f Right Return
+  check "its second entry 'Filter Jumpers' closes the pinned popup and opens it again" \
+    st_menu_toggles "Filter Jumpers" alt+s Down Return
+  check "Settings has two entries (the third step wraps to the first)" \
+    st_menu_toggles "Power Selection Jumper" alt+s Down Down Return
+  check "Options, third in the menu bar, starts with 'USB Connector'" \
+    st_menu_toggles "USB Connector" alt+f Right Right Return
+  check "Options lists 'External Power Plug' second" st_menu_toggles "External Power Plug" alt+o Down Return
+  check "Options lists 'Output Header' third" st_menu_toggles "Output Header" alt+o Down Down Return
+  check "Options lists 'LED' fourth" st_menu_toggles "LED" alt+o Down Down Down Return
+  check "Options lists 'Input Header' fifth" st_menu_toggles "Input Header" alt+o Down Down Down Down Return
+  check "Options has five entries (the sixth step wraps to the first)" \
+    st_menu_toggles "USB Connector" alt+o Down Down Down Down Down Return
+  st_menu alt+f Right Right Right Return
+  check "Help, last in the menu bar, shows the help window again" eventually 3 st_one_help_window
+  xs_close_window "$(xs_wait_window "$ST_HELP" 1)"
+  st_menu alt+h Down Return
+  check "Help > Technical Support shows the support window" eventually 3 st_popup_open "Technical Support"
+  xdotool key --clearmodifiers Escape
+  check "Escape hides the support window" eventually 2 st_popup_closed "Technical Support"
+
+  # The idle board, kept to compare with scale factor 2.
+  xdotool mousemove --sync 0 0
+  sleep 0.5
+  xs_screenshot "$work/scale1.png"
+  local board1=("$st_board_x" "$st_board_y")
+  st_menu alt+f Return
+  check "File > Exit with a popup open ends the program" st_ends
+
+  echo "-- scale factor 2"
+  st_start QT_SCALE_FACTOR=2
+  require "the main window opens" st_main_window
+  require "the help window appears" st_help_window
+  xs_close_window "$st_help"
+  eventually 2 st_no_help_window
+  xdotool mousemove --sync 0 0
+  sleep 0.5
+  st_locate_board 2
+  check "the photograph shows at twice the size (1200 x 1230)" st_board_is 1200 1230
+  xs_screenshot "$work/scale2.png"
+  convert "$work/scale1.png" -crop "600x615+${board1[0]}+${board1[1]}" +repage -filter point -resize 200% \
+    "$work/board1x2.png"
+  convert "$work/scale2.png" -crop "1200x1230+$st_board_x+$st_board_y" +repage "$work/board2.png"
+  local name
+  for name in usb filter; do
+    check "the $name circle lies where it lies at scale 1" st_circle_aligned "$name"
+    check "the $name circle is drawn at the screen's full resolution" st_circle_sharp "$name"
+  done
+  st_menu alt+f Return
+  check "File > Exit ends the program" st_ends
+}
+
+# The circle's square at scale 2, and the same square at scale 1 enlarged.
+st_circle_crops() { # NAME
+  local left top width height
+  read -r left top width height <<<"${ST_CIRCLE[$1]}"
+  local geometry=$((2 * width))x$((2 * height))+$((2 * left))+$((2 * top))
+  convert "$work/board2.png" -crop "$geometry" +repage "$work/$1-2.png"
+  convert "$work/board1x2.png" -crop "$geometry" +repage "$work/$1-1x2.png"
+}
+
+# At scale 2 the circle may only be finer than the enlarged scale-1 circle,
+# never elsewhere: the two differ little.
+st_circle_aligned() { # NAME
+  st_circle_crops "$1"
+  local error
+  error=$(compare -metric RMSE "$work/$1-2.png" "$work/$1-1x2.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  echo "       normalised difference $error"
+  awk -v e="$error" 'BEGIN { exit !(e < 0.03) }'
+}
+
+# Drawn from a scale-1 image, every 2 x 2 block of the circle would be one
+# colour; drawn at full resolution, the ring's shading differs inside the
+# blocks.
+st_circle_sharp() { # NAME
+  local blocky=$work/$1-blocky.png changed
+  convert "$work/$1-2.png" -sample 50% -sample 200% "$blocky"
+  changed=$(compare -metric AE -fuzz 1% "$work/$1-2.png" "$blocky" null: 2>&1)
+  echo "       $changed pixels differ from a 2 x 2 blocky copy"
+  ((${changed%%.*} > 50))
+}
