@@ -95,18 +95,21 @@ st_popup_closed() { xs_wait_no_window "^$1" 0; }
 
 # st_menu KEYS...: activates the main window and types the keys.
 st_menu() {
-  xdotool windowactivate --sync "$st_main" key --clearmodifiers --delay 80 "$@"
+  # (xdotool complains while no window is active; that is harmless here.)
+  xdotool windowactivate --sync "$st_main" key --clearmodifiers --delay 80 "$@" 2>/dev/null
 }
 
 # st_menu_toggles TITLE KEYS...: the entry reached with the keys opens the
-# window of that title and, chosen again, closes it.
+# window of that title when it is closed and closes it when it is open;
+# chosen again, it brings the window back as it was.
 st_menu_toggles() {
-  local title=$1
+  local title=$1 first=st_popup_open then=st_popup_closed
   shift
+  st_popup_open "$title" && { first=st_popup_closed; then=st_popup_open; }
   st_menu "$@"
-  eventually 3 st_popup_open "$title" || { echo "       '$title' did not open"; return 1; }
+  eventually 3 "$first" "$title" || { echo "       '$title' did not change on the first choice"; return 1; }
   st_menu "$@"
-  eventually 3 st_popup_closed "$title" || { echo "       '$title' did not close"; return 1; }
+  eventually 3 "$then" "$title" || { echo "       '$title' did not change back"; return 1; }
 }
 
 st_ends() { xs_wait_exit "$st_pid" 5; }
@@ -167,7 +170,9 @@ suite_settings() {
   xdotool key --clearmodifiers Escape
   check "Escape hides the support window" eventually 2 st_popup_closed "Technical Support"
 
-  # The idle board, kept to compare with scale factor 2.
+  # The idle board, kept to compare with scale factor 2: every popup closed.
+  st_popup_open "Filter Jumpers" && st_menu alt+s Down Return
+  check "the pinned 'Filter Jumpers' popup closes from its menu entry" eventually 3 st_popup_closed "Filter Jumpers"
   xdotool mousemove --sync 0 0
   sleep 0.5
   xs_screenshot "$work/scale1.png"
@@ -208,13 +213,14 @@ st_circle_crops() { # NAME
 }
 
 # At scale 2 the circle may only be finer than the enlarged scale-1 circle,
-# never elsewhere: the two differ little.
+# never elsewhere: the two differ little (a shift by one screen pixel makes
+# about 0.04).
 st_circle_aligned() { # NAME
   st_circle_crops "$1"
   local error
   error=$(compare -metric RMSE "$work/$1-2.png" "$work/$1-1x2.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
   echo "       normalised difference $error"
-  awk -v e="$error" 'BEGIN { exit !(e < 0.03) }'
+  awk -v e="$error" 'BEGIN { exit !(e < 0.025) }'
 }
 
 # Drawn from a scale-1 image, every 2 x 2 block of the circle would be one
