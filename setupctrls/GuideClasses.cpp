@@ -5,6 +5,7 @@
 #include "TBoardImage.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
+#include "TThreeJumper.h"
 
 namespace GuideClasses {
 
@@ -13,6 +14,7 @@ void registerAll()
     ClassRegistry::addControl<TBoardImage>();
     ClassRegistry::addControl<TBoardHighlight>();
     ClassRegistry::addControl<TRadioPanel>();
+    ClassRegistry::addControl<TThreeJumper>();
     ClassRegistry::addComponent<TSetupSupporter>();
 }
 
