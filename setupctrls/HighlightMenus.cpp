@@ -26,6 +26,8 @@ QStringList insertBefore(THighlightType type)
 
 namespace HighlightMenus {
 
+QObject *ownerOf(TMainMenu *menu) { return menu->parent() ? menu->parent() : menu; }
+
 TMenuItem *topLevel(const TMainMenu *menu, const QString &caption)
 {
     const TMenuItem *items = menu->Items();
@@ -40,7 +42,7 @@ TMenuItem *topLevelFor(TMainMenu *menu, THighlightType type)
     const HighlightStyle &style = HighlightStyle::of(type);
     if (TMenuItem *existing = topLevel(menu, QString::fromLatin1(style.menuCaption)))
         return existing;
-    QObject *owner = menu->parent();
+    QObject *owner = ownerOf(menu);
     auto *item = new TMenuItem(owner);
     item->setObjectName(ComponentNames::unique(owner, QString::fromLatin1(style.menuNameWord)));
     item->SetCaption(QString::fromLatin1(style.menuCaption));

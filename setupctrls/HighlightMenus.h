@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QObject;
 class TMainMenu;
 class TMenuItem;
 
@@ -11,6 +12,10 @@ class TMenuItem;
 // per kind, in the order Settings, Calibration, Options, directly in front
 // of Help.
 namespace HighlightMenus {
+
+// The component that owns the items made for `menu`: the menu's owner, or
+// the menu itself when nothing owns it.
+QObject *ownerOf(TMainMenu *menu);
 
 // The first top-level item captioned exactly `caption`, or none.
 TMenuItem *topLevel(const TMainMenu *menu, const QString &caption);

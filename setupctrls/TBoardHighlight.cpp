@@ -380,8 +380,11 @@ void TBoardHighlight::buildPopup()
     if (m_radioPanel)
         memo->SetLines(m_radioPanel->Lines());
 
+    // The window's frame is known once its native window exists; the whole
+    // window, frame included, is to stay on the screen.
+    popup->winId();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        place = PopupGeometry::keepOnScreen(place, popup->OuterSize(), screen->size());
+        place = PopupGeometry::keepOnScreen(place, popup->frameGeometry().size(), screen->size());
     popup->move(place);
 
     popup->Show();
@@ -434,7 +437,7 @@ void TBoardHighlight::AddMenuEntry()
         top = HighlightMenus::topLevelFor(m_boardMenu, m_highlightType);
     if (m_title.isEmpty())
         return;
-    QObject *owner = m_boardMenu->parent();
+    QObject *owner = HighlightMenus::ownerOf(m_boardMenu);
     auto *item = new TMenuItem(owner);
     item->setObjectName(ComponentNames::unique(owner, m_identTitle.isEmpty() ? kFallbackNameStem : m_identTitle));
     item->SetCaption(m_title);

@@ -63,6 +63,8 @@ void TBoardImage::SetTransparent(bool transparent)
     PictureChanged();
 }
 
+void TBoardImage::SetPicture(const TPicture *picture) { m_picture->Assign(picture); }
+
 void TBoardImage::PictureChanged()
 {
     const int pw = m_picture->Width();
@@ -124,10 +126,16 @@ void TBoardImage::Paint(QPainter &canvas)
     }
     if (m_centerOnForm && parentWidget()) {
         const QPoint centred = CentredPosition(TForm::OuterSizeOf(parentWidget()), size());
-        if (centred.x() != Left())
-            SetLeft(centred.x());
-        if (centred.y() != Top())
-            SetTop(centred.y());
+        if (centred != pos()) {
+            if (centred.x() != Left())
+                SetLeft(centred.x());
+            if (centred.y() != Top())
+                SetTop(centred.y());
+            // This paint was prepared for the old place; drawn now, the picture
+            // would land there. Paint again where the image stands.
+            update();
+            return;
+        }
     }
     const bool wasDrawing = m_drawing;
     m_drawing = true;

@@ -21,7 +21,7 @@ class TBoardImage : public TCustomPanel
     Q_PROPERTY(bool Scale READ Scale WRITE SetScale)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(bool Center READ Center WRITE SetCenter)
-    Q_PROPERTY(TPicture *Picture READ Picture)
+    Q_PROPERTY(TPicture *Picture READ Picture WRITE SetPicture)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
 
@@ -42,6 +42,8 @@ public:
     bool Center() const { return m_center; }
     void SetCenter(bool center);
     TPicture *Picture() const { return m_picture; }
+    // Copies picture into the image's own one.
+    void SetPicture(const TPicture *picture);
     bool Stretch() const { return m_stretch; }
     void SetStretch(bool stretch);
     bool Transparent() const { return m_transparent; }

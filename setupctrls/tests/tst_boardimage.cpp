@@ -1,0 +1,296 @@
+#include "BoardWindow.h"
+#include "GuideClasses.h"
+#include "Messages.h"
+#include "StandardClasses.h"
+#include "TApplication.h"
+#include "TBoardHighlight.h"
+#include "TBoardImage.h"
+#include "TForm.h"
+#include "TMenuItem.h"
+#include "TPicture.h"
+#include "TPopupForm.h"
+
+#include <QScreen>
+#include <QTest>
+
+using Guide::THighlightType;
+
+
+class TestBoardImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void centredPosition_data()
+    {
+        QTest::addColumn<QSize>("parent");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("main window") << QSize(1032, 746) << QSize(600, 615) << QPoint(216, 65);
+        QTest::newRow("parent smaller: negative, truncated toward zero")
+            << QSize(500, 400) << QSize(600, 615) << QPoint(-50, -107);
+        QTest::newRow("same size") << QSize(600, 615) << QSize(600, 615) << QPoint(0, 0);
+        QTest::newRow("odd difference") << QSize(601, 614) << QSize(600, 615) << QPoint(0, 0);
+    }
+
+    void centredPosition()
+    {
+        QFETCH(QSize, parent);
+        QFETCH(QSize, image);
+        QFETCH(QPoint, expected);
+        QCOMPARE(TBoardImage::CentredPosition(parent, image), expected);
+    }
+
+    void drawRect_data()
+    {
+        QTest::addColumn<QSize>("control");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("stretch");
+        QTest::addColumn<bool>("center");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("center, 20 px wider") << QSize(100, 50) << QSize(120, 50) << false << true
+                                             << QRect(-10, 0, 120, 50);
+        QTest::newRow("center, 5 px wider") << QSize(100, 50) << QSize(105, 50) << false << true
+                                            << QRect(-2, 0, 105, 50);
+        QTest::newRow("center, smaller") << QSize(100, 50) << QSize(60, 31) << false << true << QRect(20, 9, 60, 31);
+        QTest::newRow("stretch wins over center") << QSize(100, 50) << QSize(120, 70) << true << true
+                                                  << QRect(0, 0, 100, 50);
+        QTest::newRow("neither: top left") << QSize(100, 50) << QSize(120, 70) << false << false
+                                           << QRect(0, 0, 120, 70);
+    }
+
+    // The pure rule, and the picture as a real image draws it.
+    void drawRect()
+    {
+        QFETCH(QSize, control);
+        QFETCH(QSize, picture);
+        QFETCH(bool, stretch);
+        QFETCH(bool, center);
+        QFETCH(QRect, expected);
+        QCOMPARE(TBoardImage::DrawRectFor(control, picture, stretch, center), expected);
+
+        TBoardImage board;
+        board.SetAutoSize(false);
+        board.SetBounds(0, 0, control.width(), control.height());
+        board.SetStretch(stretch);
+        board.SetCenter(center);
+        const QImage image = noisePicture(picture);
+        loadPicture(board, image);
+        QCOMPARE(board.DrawRect(), expected);
+        if (!stretch) {
+            const QImage shown = board.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect visible = expected & QRect(QPoint(0, 0), control);
+            const QPoint p = visible.topLeft();
+            QCOMPARE(shown.pixel(p), image.pixel(p - expected.topLeft()));
+        }
+    }
+
+    void sameValueWriteDoesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<bool>("current");
+        QTest::newRow("Stretch") << QByteArray("Stretch") << false;
+        QTest::newRow("Center") << QByteArray("Center") << false;
+        QTest::newRow("Scale") << QByteArray("Scale") << true;
+        QTest::newRow("Transparent") << QByteArray("Transparent") << false;
+    }
+
+    // Re-running the picture rules re-applies the picture's size; while
+    // loading, nothing else does.
+    void sameValueWriteDoesNothing()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(bool, current);
+        TBoardImage board;
+        loadPicture(board, noisePicture(QSize(50, 40)));
+        QCOMPARE(board.size(), QSize(50, 40));
+        board.BeginLoading();
+        board.SetBounds(0, 0, 10, 10);
+
+        QVERIFY(board.setProperty(property, current));
+        QCOMPARE(board.size(), QSize(10, 10));
+        QVERIFY(board.setProperty(property, !current));
+        QCOMPARE(board.property(property).toBool(), !current);
+        QCOMPARE(board.size(), QSize(50, 40));
+    }
+
+    void autoSizeAndAspect()
+    {
+        TBoardImage board;
+        QCOMPARE(board.Aspect(), 1.0);
+        QCOMPARE(board.size(), QSize(0, 0)); // auto-sized to the empty picture
+        board.SetBounds(5, 6, 70, 80);
+        QCOMPARE(board.geometry(), QRect(5, 6, 0, 0));
+
+        loadPicture(board, noisePicture(QSize(600, 615)));
+        QCOMPARE(board.geometry(), QRect(5, 6, 600, 615));
+        QCOMPARE(board.Aspect(), 615.0 / 600.0);
+
+        board.Picture()->Clear();
+        QCOMPARE(board.Aspect(), 615.0 / 600.0);
+        board.SetBounds(5, 6, 70, 80);
+        QCOMPARE(board.geometry(), QRect(5, 6, 0, 0));
+
+        board.SetAutoSize(false);
+        board.SetBounds(5, 6, 70, 80);
+        QCOMPARE(board.size(), QSize(70, 80));
+    }
+
+    void pictureWriteCopies()
+    {
+        TBoardImage source;
+        const QImage image = noisePicture(QSize(40, 30));
+        loadPicture(source, image);
+        TBoardImage board;
+        board.SetPicture(source.Picture());
+        QCOMPARE(board.size(), QSize(40, 30));
+        QCOMPARE(board.Aspect(), 0.75);
+        source.Picture()->Clear();
+        QCOMPARE(board.Picture()->Image(), image);
+    }
+
+    void opaqueWhenPictureCovers_data()
+    {
+        QTest::addColumn<QSize>("picture"); // empty: no picture
+        QTest::addColumn<bool>("stretch");
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("same size") << QSize(100, 50) << false << false << true;
+        QTest::newRow("larger") << QSize(120, 60) << false << false << true;
+        QTest::newRow("narrower") << QSize(90, 50) << false << false << false;
+        QTest::newRow("lower") << QSize(100, 49) << false << false << false;
+        QTest::newRow("smaller, stretched") << QSize(90, 40) << true << false << true;
+        QTest::newRow("transparent") << QSize(100, 50) << true << true << false;
+        QTest::newRow("no picture") << QSize() << true << false << false;
+    }
+
+    // Covered completely, the image spares the toolkit clearing under it.
+    void opaqueWhenPictureCovers()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(bool, stretch);
+        QFETCH(bool, transparent);
+        QFETCH(bool, opaque);
+        TBoardImage board;
+        board.SetAutoSize(false);
+        board.SetBounds(0, 0, 100, 50);
+        board.SetStretch(stretch);
+        board.SetTransparent(transparent);
+        if (picture.isValid())
+            loadPicture(board, noisePicture(picture));
+        QCOMPARE(board.testAttribute(Qt::WA_OpaquePaintEvent), opaque);
+        QCOMPARE(board.Picture()->Transparent(), picture.isValid() && transparent);
+    }
+
+    // The main window's image: 600 x 615, Stretch on, AutoSize off.
+    void drawsPhotographPixelForPixel()
+    {
+        const QImage photo = noisePicture(QSize(600, 615));
+        TBoardImage board;
+        board.SetAutoSize(false);
+        board.SetBounds(0, 0, 600, 615);
+        board.SetStretch(true);
+        loadPicture(board, photo);
+        QCOMPARE(board.grab().toImage().convertToFormat(QImage::Format_RGB32), photo);
+    }
+
+    void centresInShownWindowAndKeepsDesignPosition()
+    {
+        TForm form;
+        form.SetBounds(0, 0, 780, 700);
+        TBoardImage board(form.ClientArea());
+        board.SetAutoSize(false);
+        board.SetBounds(142, 2, 600, 615);
+        board.SetStretch(true);
+        loadPicture(board, noisePicture(QSize(600, 615)));
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // Centred by the window's outer size, frame and all, not its client area.
+        auto centred = [&form] {
+            const QSize outer = form.frameGeometry().size();
+            return QPoint((outer.width() - 600) / 2, (outer.height() - 615) / 2);
+        };
+        QTRY_COMPARE(board.pos(), centred());
+        QCOMPARE(board.DesignLeft(), 142);
+        QCOMPARE(board.DesignTop(), 2);
+
+        form.SetBounds(0, 0, 760, 690);
+        QTRY_COMPARE(board.pos(), centred());
+        QCOMPARE(board.DesignLeft(), 142);
+        QCOMPARE(board.DesignTop(), 2);
+
+        // Switched off, the image stays where the last paint put it.
+        const QPoint last = board.pos();
+        board.SetCenterOnForm(false);
+        form.SetBounds(0, 0, 700, 680);
+        board.update();
+        QTest::qWait(50);
+        QCOMPARE(board.pos(), last);
+    }
+
+    // What reaches the screen: the picture where the image stands after
+    // centring, not where it stood when the paint began.
+    void drawnWhereItStandsOnScreen()
+    {
+        TForm form;
+        form.SetBounds(20, 20, 500, 400);
+        TBoardImage board(form.ClientArea());
+        board.SetBounds(3, 4, 10, 10);
+        const QImage photo = noisePicture(QSize(300, 200));
+        loadPicture(board, photo);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(board.pos() != QPoint(3, 4));
+        const QPoint topLeft = board.mapTo(&form, QPoint(0, 0));
+        auto onScreen = [&] {
+            return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(
+                QRect(topLeft, photo.size()));
+        };
+        QTRY_COMPARE(onScreen(), photo);
+    }
+
+    void openFirstHighlightWithoutFirstDoesNothing()
+    {
+        BoardWindow window;
+        TBoardHighlight *h =
+            window.addHighlightWithPanel("H", "Filter Jumpers", THighlightType::htSettings, QRect(20, 20, 65, 65));
+        QVERIFY(window.show());
+        QCOMPARE(Messages::send(window.board, Messages::WM_OPENFIRSTHIGHLIGHT), 0);
+        QVERIFY(!h->Lit());
+        QVERIFY(!h->Popup());
+        QVERIFY(!window.entry("&Settings", "Filter Jumpers")->Checked());
+    }
+
+    void openFirstHighlightOpensAndPins()
+    {
+        ErrorBoxes errors;
+        BoardWindow window;
+        window.addHighlightWithPanel("Other", "Power Selection Jumper", THighlightType::htSettings,
+                                     QRect(100, 20, 65, 65));
+        TBoardHighlight *first =
+            window.addHighlightWithPanel("First", "Filter Jumpers", THighlightType::htSettings, QRect(20, 20, 65, 65));
+        window.board->SetFirst(first);
+        QVERIFY(window.show());
+
+        QCOMPARE(Messages::send(window.board, Messages::WM_OPENFIRSTHIGHLIGHT), 0);
+        QVERIFY(first->Popup());
+        QVERIFY(first->Popup()->isVisible());
+        QVERIFY(first->Pinned());
+        QVERIFY(first->Lit());
+        QVERIFY(window.entry("&Settings", "Filter Jumpers")->Checked());
+        QTRY_COMPARE(lookOf(first), QString("focus"));
+        QVERIFY(errors.texts.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    StandardClasses::registerAll();
+    GuideClasses::registerAll();
+    TestBoardImage t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_boardimage.moc"

@@ -1,0 +1,278 @@
+#include "BoardWindow.h"
+#include "GuideClasses.h"
+#include "PopupGeometry.h"
+#include "StandardClasses.h"
+#include "TApplication.h"
+#include "TBoardHighlight.h"
+#include "TBoardImage.h"
+#include "TButton.h"
+#include "TForm.h"
+#include "TMemo.h"
+#include "TPanel.h"
+#include "TPopupForm.h"
+#include "TRadioPanel.h"
+#include "TStatusBar.h"
+
+#include <QScreen>
+#include <QTest>
+
+using Guide::THighlightType;
+
+namespace {
+
+struct Placed
+{
+    QRect status, previous, next, done, memo;
+};
+
+QRect boundsOf(const QWidget *w) { return w ? w->geometry() : QRect(); }
+
+Placed placedIn(const TPopupForm *popup)
+{
+    return {boundsOf(popup->PopupStatus()), boundsOf(popup->findChild<TButton *>("PreviousButton")),
+            boundsOf(popup->findChild<TButton *>("NextButton")), boundsOf(popup->findChild<TButton *>("DoneButton")),
+            boundsOf(popup->findChild<TMemo *>("StatusMemo"))};
+}
+
+} // namespace
+
+class TestPopupForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data()
+    {
+        QTest::addColumn<QSize>("panel"); // empty: no panel, the 194 x 141 window
+        QTest::addColumn<int>("memoHeight");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QRect>("status");
+        QTest::addColumn<QRect>("previous");
+        QTest::addColumn<QRect>("next");
+        QTest::addColumn<QRect>("done");
+        QTest::addColumn<QRect>("memo");
+        QTest::newRow("power panel") << QSize(296, 105) << 58 << QSize(296, 214) << QRect(0, 195, 296, 19)
+                                     << QRect(6, 170, 58, 25) << QRect(119, 170, 58, 25) << QRect(232, 170, 58, 25)
+                                     << QRect(6, 106, 284, 58);
+        QTest::newRow("small panel enlarged") << QSize(100, 9) << 58 << QSize(194, 122) << QRect(0, 103, 194, 19)
+                                              << QRect(6, 78, 58, 25) << QRect(68, 78, 58, 25)
+                                              << QRect(130, 78, 58, 25) << QRect(6, 14, 182, 58);
+        QTest::newRow("no panel") << QSize() << 58 << QSize(194, 141) << QRect(0, 122, 194, 19)
+                                  << QRect(6, 97, 58, 25) << QRect(68, 97, 58, 25) << QRect(130, 97, 58, 25)
+                                  << QRect(6, 33, 182, 58);
+        QTest::newRow("odd width, other memo") << QSize(201, 9) << 30 << QSize(201, 122) << QRect(0, 103, 201, 19)
+                                               << QRect(6, 78, 58, 25) << QRect(71, 78, 58, 25)
+                                               << QRect(137, 78, 58, 25) << QRect(6, 42, 189, 30);
+    }
+
+    // The pure numbers, and the same numbers on a popup built for real.
+    void layout()
+    {
+        QFETCH(QSize, panel);
+        QFETCH(int, memoHeight);
+        QFETCH(QSize, client);
+        QFETCH(QRect, status);
+        QFETCH(QRect, previous);
+        QFETCH(QRect, next);
+        QFETCH(QRect, done);
+        QFETCH(QRect, memo);
+        const QSize first = panel.isValid() ? PopupGeometry::clientForPanel(panel, memoHeight)
+                                            : PopupGeometry::kNoPanelSize;
+        const PopupGeometry::Layout l = PopupGeometry::layout(first, memoHeight);
+        QCOMPARE(l.client, client);
+        QCOMPARE(l.status, status);
+        QCOMPARE(l.previous, previous);
+        QCOMPARE(l.next, next);
+        QCOMPARE(l.done, done);
+        QCOMPARE(l.memo, memo);
+
+        BoardWindow window;
+        TRadioPanel *radio = nullptr;
+        if (panel.isValid()) {
+            radio = window.addPanel("P", QRect(QPoint(440, 10), panel), {"First line", "Second line"});
+            radio->SetMemoHeight(memoHeight);
+        }
+        TBoardHighlight *h = window.addHighlight("H", "&Power Jumper", THighlightType::htCalibration,
+                                                 QRect(20, 20, 40, 40), radio);
+        QVERIFY(window.show());
+        TPopupForm *popup = openPopup(h);
+        QVERIFY(popup);
+        QCOMPARE(QSize(popup->ClientWidth(), popup->ClientHeight()), client);
+        QCOMPARE(popup->minimumSize(), client); // can grow, never shrink below its first size
+        const Placed placed = placedIn(popup);
+        QCOMPARE(placed.status, status);
+        QCOMPARE(placed.previous, previous);
+        QCOMPARE(placed.next, next);
+        QCOMPARE(placed.done, done);
+        QCOMPARE(placed.memo, memo);
+        QCOMPARE(popup->Caption(), QString("Power Jumper"));
+        QCOMPARE(popup->Tag(), 2);
+        QCOMPARE(popup->FormStyle(), Ctl::TFormStyle::fsStayOnTop);
+        QCOMPARE(popup->BorderStyle(), Ctl::TFormBorderStyle::bsSizeToolWin);
+        QCOMPARE(popup->Highlight(), h);
+
+        QVERIFY(popup->findChild<TButton *>("DoneButton")->isVisible());
+        auto *statusMemo = popup->findChild<TMemo *>("StatusMemo");
+        QVERIFY(statusMemo->ReadOnly());
+        QCOMPARE(statusMemo->ScrollBars(), Ctl::TScrollStyle::ssVertical);
+        QCOMPARE(statusMemo->Lines(), radio ? QStringList({"First line", "Second line"}) : QStringList());
+        if (radio) {
+            QCOMPARE(radio->parentWidget(), popup->ClientArea());
+            QCOMPARE(radio->geometry(), QRect(QPoint(0, 0), panel));
+            QVERIFY(radio->isVisible());
+        }
+    }
+
+    // Anchors: status and memo follow the window's growth, Next keeps its
+    // relative place, Done stays at the right.
+    void controlsFollowResize()
+    {
+        BoardWindow window;
+        TBoardHighlight *h = window.addHighlight("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40),
+                                                 window.addPanel("P", QRect(440, 10, 296, 105)));
+        QVERIFY(window.show());
+        TPopupForm *popup = openPopup(h);
+        popup->SetClientWidth(396);
+        popup->SetClientHeight(314);
+        const Placed placed = placedIn(popup);
+        QCOMPARE(placed.status, QRect(0, 295, 396, 19));
+        QCOMPARE(placed.previous, QRect(6, 270, 58, 25));
+        QCOMPARE(placed.done, QRect(332, 270, 58, 25));
+        QCOMPARE(placed.memo, QRect(6, 106, 384, 158));
+        QCOMPARE(placed.next.top(), 270);
+    }
+
+    void activationSlots_data()
+    {
+        QTest::addColumn<bool>("setNotify");
+        QTest::addColumn<bool>("setFallback");
+        QTest::addColumn<int>("notifyCalls");
+        QTest::addColumn<int>("fallbackCalls");
+        QTest::newRow("both set: the first only") << true << true << 1 << 0;
+        QTest::newRow("second only") << false << true << 0 << 1;
+        QTest::newRow("first only") << true << false << 1 << 0;
+    }
+
+    // Called on activation with the popup as sender, never on deactivation.
+    void activationSlots()
+    {
+        QFETCH(bool, setNotify);
+        QFETCH(bool, setFallback);
+        QFETCH(int, notifyCalls);
+        QFETCH(int, fallbackCalls);
+        BoardWindow window;
+        TBoardHighlight *h =
+            window.addHighlightWithPanel("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40));
+        QVERIFY(window.show());
+        TPopupForm *popup = openPopup(h);
+        QTRY_VERIFY(h->PopupActive());
+        int notify = 0, fallback = 0;
+        if (setNotify)
+            popup->SetOnActivateNotify([&](QObject *sender) { notify += sender == popup ? 1 : 100; });
+        if (setFallback)
+            popup->SetOnActivateFallback([&](QObject *sender) { fallback += sender == popup ? 1 : 100; });
+        window.form->activateWindow();
+        QTRY_VERIFY(!h->PopupActive());
+        QCOMPARE(notify + fallback, 0);
+        popup->activateWindow();
+        QTRY_VERIFY(h->PopupActive());
+        QCOMPARE(notify, notifyCalls);
+        QCOMPARE(fallback, fallbackCalls);
+    }
+
+    void keepOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("expected");
+        const QSize w(300, 200);
+        QTest::newRow("inside") << QPoint(100, 50) << w << QPoint(100, 50);
+        QTest::newRow("negative left and top") << QPoint(-20, -1) << w << QPoint(0, 0);
+        QTest::newRow("past the right edge") << QPoint(900, 50) << w << QPoint(724, 50);
+        QTest::newRow("past the bottom edge") << QPoint(100, 700) << w << QPoint(100, 568);
+        QTest::newRow("ends exactly at the edge") << QPoint(724, 568) << w << QPoint(724, 568);
+        QTest::newRow("wider than the screen") << QPoint(10, 10) << QSize(1100, 200) << QPoint(-76, 10);
+        QTest::newRow("wider, negative left") << QPoint(-10, 10) << QSize(1100, 200) << QPoint(0, 10);
+    }
+
+    void keepOnScreen()
+    {
+        QFETCH(QPoint, topLeft);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, expected);
+        QCOMPARE(PopupGeometry::keepOnScreen(topLeft, window, QSize(1024, 768)), expected);
+    }
+
+    // The panel's place on the main window, moved as far as the board
+    // image moved when it centred itself.
+    void placedFromPanelAndBoardDisplacement()
+    {
+        BoardWindow window;
+        TBoardHighlight *h =
+            window.addHighlightWithPanel("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40));
+        QVERIFY(window.show());
+        const QPoint displacement = window.board->pos() - BoardWindow::kBoardDesign;
+        QVERIFY(!displacement.isNull());
+        TPopupForm *popup = openPopup(h);
+        QCOMPARE(popup->pos(), QPoint(440, 10) + displacement);
+    }
+
+    void placedBelowBoardWithoutPanel()
+    {
+        BoardWindow window;
+        TBoardHighlight *h = window.addHighlight("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40));
+        QVERIFY(window.show());
+        TPopupForm *popup = openPopup(h);
+        const TBoardImage *board = window.board;
+        QCOMPARE(popup->pos(), QPoint(board->Left(), board->Top() + board->Height() + 38));
+    }
+
+    // Past the screen's right and bottom edges: moved so its frame ends there.
+    void keptOnScreenWhole()
+    {
+        BoardWindow window;
+        const QSize screen = window.form->screen()->size();
+        TBoardHighlight *h = window.addHighlight(
+            "H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40),
+            window.addPanel("P", QRect(screen.width() - 100, screen.height() - 100, 200, 60)));
+        QVERIFY(window.show());
+        TPopupForm *popup = openPopup(h);
+        QTRY_COMPARE(popup->frameGeometry().bottomRight(), QPoint(screen.width() - 1, screen.height() - 1));
+    }
+
+    // On a parent that is not a board image the popup sits at the parent's
+    // place; Previous and Next do nothing, Done still closes.
+    void highlightOnOtherParent()
+    {
+        BoardWindow window;
+        auto *plain = new TPanel(window.form->ClientArea());
+        plain->SetBounds(330, 200, 60, 60);
+        TRadioPanel *radio = window.addPanel("P", QRect(440, 10, 200, 60));
+        auto *h = new TBoardHighlight(plain);
+        h->SetTitle("Power");
+        h->SetRadioPanel(radio);
+        QVERIFY(window.show());
+        QTRY_VERIFY(!h->IdleImage().isNull());
+        QVERIFY(!h->BoardMenu());
+        QVERIFY(!window.topLevel("&Settings"));
+
+        TPopupForm *popup = openPopup(h);
+        QCOMPARE(popup->pos(), QPoint(330, 200));
+        popup->findChild<TButton *>("NextButton")->Click();
+        QVERIFY(popup->isVisible());
+        popup->findChild<TButton *>("DoneButton")->Click();
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(h->Popup(), popup);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    StandardClasses::registerAll();
+    GuideClasses::registerAll();
+    TestPopupForm t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_popupform.moc"
