@@ -90,12 +90,7 @@ EOF
 }
 
 shot_selection() {
-  export KRTUSB_CONFIG=$work/board.conf
-  cat >"$KRTUSB_CONFIG" <<'EOF'
-device 0 name="USB-VARN-16 left"
-device 2 pid=0x8013 name="USB-VARN-16 right"
-device 5 pid=0x8020 name="USB-TOLK-8"
-EOF
+  export KRTUSB_CONFIG=$root/tests/e2e/three-devices.conf
   xs_spawn selection "$work/bin/relaydesk"
   local pid=$XS_LAST_PID selection x y w h
   selection=$(window '^KRTUSB Device Selection$')

@@ -131,12 +131,7 @@ suite_relaydesk() {
   check "the registry name of input 0 was picked up and saved" rd_names_file_has "Signal16=Door contact"
 
   echo "-- three devices, two of them compatible"
-  export KRTUSB_CONFIG=$work/board.conf
-  cat >"$KRTUSB_CONFIG" <<'EOF'
-device 0 name="USB-VARN-16 left"
-device 2 pid=0x8013 name="USB-VARN-16 right"
-device 5 pid=0x8020 name="USB-TOLK-8"
-EOF
+  export KRTUSB_CONFIG=$here/three-devices.conf
   rd_start
   local selection
   selection=$(xs_wait_window "$RD_SELECTION_TITLE" 10)
