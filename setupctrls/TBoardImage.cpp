@@ -124,7 +124,9 @@ void TBoardImage::Paint(QPainter &canvas)
         m_designTop = Top();
         m_positionSaved = true;
     }
-    if (m_centerOnForm && parentWidget()) {
+    // An aligned image belongs where its alignment puts it: moved away, it
+    // would be put back and painted again, over and over.
+    if (m_centerOnForm && Align() == Ctl::TAlign::alNone && parentWidget()) {
         const QPoint centred = CentredPosition(TForm::OuterSizeOf(parentWidget()), size());
         if (centred != pos()) {
             if (centred.x() != Left())

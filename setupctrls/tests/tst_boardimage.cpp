@@ -250,6 +250,40 @@ private slots:
         QTRY_COMPARE(onScreen(), photo);
     }
 
+    // An aligned image cannot move: it is drawn where alignment keeps it,
+    // without painting again and again.
+    void alignedImageSettles()
+    {
+        TForm form;
+        form.SetBounds(20, 20, 500, 400);
+        TBoardImage board(form.ClientArea());
+        board.SetAutoSize(false);
+        board.SetStretch(true);
+        board.SetAlign(Ctl::TAlign::alTop);
+        board.SetHeight(100);
+        const QImage photo = noisePicture(QSize(480, 100));
+        loadPicture(board, photo);
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        board.installEventFilter(&counter);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(200);
+        QVERIFY2(counter.paints < 5, qPrintable(QString::number(counter.paints)));
+        QCOMPARE(board.pos(), QPoint(0, 0));
+        const QImage onScreen =
+            form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen.copy(QRect(board.mapTo(&form, QPoint(0, 0)), board.size())),
+                 photo.scaled(board.size()));
+    }
+
     void openFirstHighlightWithoutFirstDoesNothing()
     {
         BoardWindow window;
