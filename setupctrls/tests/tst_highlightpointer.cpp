@@ -204,7 +204,6 @@ private slots:
         foreign->SetCaption("Without handler");
         window.topLevel("&Settings")->Insert(2, foreign);
         QCOMPARE(window.entryCaptions("&Settings"), QStringList({"Part S1", "Part S2", "Without handler", "Part S3"}));
-        window.pointToBareBoard();
 
         TBoardHighlight *from = highlights[start];
         TBoardHighlight *to = highlights[expected];
@@ -236,7 +235,6 @@ private slots:
         QCOMPARE(b->RadioPanel(), panel);
         QVERIFY(window.show());
         QCOMPARE(window.entryCaptions("&Settings"), QStringList{"Filter Jumpers"});
-        window.pointToBareBoard();
 
         BoardWindow::pointAt(a);
         TPopupForm *popup = a->Popup();
@@ -271,7 +269,6 @@ private slots:
         QVERIFY(window.show());
         QCOMPARE(window.entryCaptions("&Settings"), QStringList{"Header"});
         QCOMPARE(window.entryCaptions("&Options"), QStringList{"Header"});
-        window.pointToBareBoard();
 
         BoardWindow::pointAt(s);
         QVERIFY(!o->Lit());
@@ -308,7 +305,6 @@ private slots:
             window.addHighlightWithPanel("U2", "USB Connector", THighlightType::htOptions, QRect(120, 20, 40, 40));
         QVERIFY(window.show());
         QCOMPARE(window.entryCaptions("&Options"), QStringList({"&USB Connector", "USB Connector"}));
-        window.pointToBareBoard();
 
         BoardWindow::pointAt(first);
         QVERIFY(!second->Lit());
