@@ -125,7 +125,11 @@ const QImage &TBoardHighlight::CurrentImage() const
 
 QImage TBoardHighlight::backgroundUnder() const
 {
-    QImage image(size(), QImage::Format_RGB32);
+    // At the screen's resolution, so that the looks are as sharp as the
+    // photograph beside them and line up with it on high-density screens.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QWidget *p = parentWidget();
     if (!p)
