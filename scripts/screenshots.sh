@@ -35,7 +35,7 @@ window() { # TITLE_REGEX
 
 # Settles the pointer out of the way and lets the windows finish painting.
 settle() {
-  xdotool mousemove --sync 1279 1023
+  xs_park_pointer
   sleep "${1:-0.7}"
 }
 

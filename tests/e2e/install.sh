@@ -68,6 +68,10 @@ in_validate() { # TOOL ARGS... FILES: runs a validator when it is installed
 
 in_manuals_format_cleanly() {
   local page warnings
+  if ! command -v groff >/dev/null; then
+    echo "       (groff is not installed: not formatted)"
+    return 0
+  fi
   for page in settings relaydesk krtusb; do
     warnings=$(groff -Tutf8 -man -ww -z "$in_prefix/share/man/man1/$page.1" 2>&1)
     [[ -z $warnings ]] || { echo "$page.1: $warnings"; return 1; }
@@ -102,6 +106,9 @@ in_settings_runs_from_prefix() {
   xs_spawn settings env -u LD_LIBRARY_PATH "$in_prefix/bin/settings"
   pid=$XS_LAST_PID
   window=$(xs_wait_window '^Setup$' 15) || return 1
+  # The help window takes the focus when it comes up: close the main window
+  # after that.
+  xs_wait_window '^Instructions for Settings utility$' 5 >/dev/null || return 1
   xs_close_window "$window" && xs_wait_exit "$pid" 5
 }
 

@@ -27,7 +27,7 @@ st_main_window() {
 
 st_maximised() {
   local screen_width screen_height
-  read -r screen_width screen_height < <(xwininfo -root | awk '/^  Width:/ { w = $NF } /^  Height:/ { h = $NF } END { print w, h }')
+  read -r screen_width screen_height < <(xs_screen_size)
   ((st_x == 0 && st_width == screen_width && st_y + st_height == screen_height))
 }
 
@@ -173,7 +173,7 @@ suite_settings() {
   # The idle board, kept to compare with scale factor 2: every popup closed.
   st_popup_open "Filter Jumpers" && st_menu alt+s Down Return
   check "the pinned 'Filter Jumpers' popup closes from its menu entry" eventually 3 st_popup_closed "Filter Jumpers"
-  xdotool mousemove --sync 0 0
+  xs_park_pointer
   sleep 0.5
   xs_screenshot "$work/scale1.png"
   local board1=("$st_board_x" "$st_board_y")
@@ -186,7 +186,6 @@ suite_settings() {
   require "the help window appears" st_help_window
   xs_close_window "$st_help"
   eventually 2 st_no_help_window
-  xdotool mousemove --sync 0 0
   sleep 0.5
   st_locate_board 2
   check "the photograph shows at twice the size (1200 x 1230)" st_board_is 1200 1230

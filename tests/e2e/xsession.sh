@@ -31,6 +31,15 @@ xs_begin() {
   xs_start_watcher
   xs_start_server "$screen"
   xs_start_window_manager
+  xs_park_pointer
+}
+
+# Moves the pointer to the screen's bottom-right corner, off anything that
+# reacts to it (Xvfb starts it in the middle of the screen).
+xs_park_pointer() {
+  local width height
+  read -r width height < <(xs_screen_size)
+  xdotool mousemove --sync $((width - 1)) $((height - 1))
 }
 
 # Ends what was started, newest first: programs, then the window manager,
@@ -154,6 +163,11 @@ xs_wait_no_window() {
     sleep 0.1
   done
   return 1
+}
+
+# xs_screen_size: "WIDTH HEIGHT" of the screen.
+xs_screen_size() {
+  xwininfo -root | awk '/^  Width:/ { w = $NF } /^  Height:/ { h = $NF } END { print w, h }'
 }
 
 # xs_geometry WINDOW_ID: "X Y WIDTH HEIGHT" of the window's inside on screen.
