@@ -13,6 +13,9 @@
 TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_client(new QWidget(this))
 {
     SetVisible(false);
+    // Every window's layout is designed for the platform's standard 8-point
+    // text, so that is what a window starts with.
+    SetFontSize(8);
     m_client->setAutoFillBackground(true);
     SetColor(m_color);
     resize(320, 240);
