@@ -6,11 +6,14 @@
 #include "TabOrder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaProperty>
 #include <QSet>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -68,6 +71,11 @@ void Loader::fail(const QObject *object, const QString &property, const QString 
 
 void Loader::run()
 {
+    // A device or a pipe in the file's place would block the open or never
+    // end the read.
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile())
+        fail(nullptr, {}, QStringLiteral("cannot read the layout: not a regular file"));
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         fail(nullptr, {}, QStringLiteral("cannot read the layout: %1").arg(file.errorString()));
@@ -176,10 +184,25 @@ void Loader::bindEvents(QObject *object, const QJsonObject &events)
 
 int integerOf(const QJsonValue &value)
 {
+    // Range first: converting a number beyond int is undefined.
     const double d = value.toDouble();
-    if (!value.isDouble() || d != static_cast<int>(d))
-        throw FieldError("expected a whole number");
+    if (!value.isDouble() || !(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
+        || d != std::trunc(d))
+        throw FieldError("expected a whole number from -2147483648 to 2147483647");
     return static_cast<int>(d);
+}
+
+// A colour as a number: 0x00BBGGRR, or a system colour with the top bit
+// set, written unsigned or as the negative number it is when signed.
+TColor colourOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return TColor::fromName(value.toString());
+    const double d = value.toDouble();
+    if (!value.isDouble() || !(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<quint32>::max())
+        || d != std::trunc(d))
+        throw FieldError("expected a colour name or a whole number from -2147483648 to 4294967295");
+    return TColor(static_cast<quint32>(static_cast<qint64>(d)));
 }
 
 QString stringOf(const QJsonValue &value)
@@ -228,8 +251,7 @@ void Loader::writeValue(QObject *object, const QMetaProperty &property, const QJ
         int v = enumValueOf(property.enumerator(), value);
         variant = QVariant(type, &v);
     } else if (type == QMetaType::fromType<TColor>()) {
-        variant = QVariant::fromValue(value.isString() ? TColor::fromName(value.toString())
-                                                       : TColor(static_cast<quint32>(integerOf(value))));
+        variant = QVariant::fromValue(colourOf(value));
     } else if (type == QMetaType::fromType<TNotifyEvent>()) {
         throw FieldError("an event is bound under \"events\"");
     } else {

@@ -13,7 +13,8 @@ public:
 
 // Decodes a JPEG straight into a 32-bit image with libjpeg. A corrupt or
 // truncated file raises JpegError with libjpeg's own message; it never ends
-// the process.
+// the process. So does a picture of more than 8192 x 8192 pixels or more
+// than 256 progressive scans, which no photograph needs.
 class JpegDecoder
 {
 public:

@@ -12,6 +12,9 @@ namespace {
 
 const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
 
+// Far above any profile a program keeps; a larger file is not one.
+constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -52,17 +55,25 @@ void ProfileFile::load()
     lines.clear();
     lineEnding = "\n";
     byteOrderMark = false;
-    if (!QFileInfo::exists(filePath))
+    const QFileInfo info(filePath);
+    if (!info.exists())
         return;
 
+    const auto fail = [this](const QString &why) {
+        throw std::runtime_error(QStringLiteral("Unable to read %1: %2").arg(filePath, why).toStdString());
+    };
+    // A device or a pipe in the file's place would block the open or never
+    // end the read.
+    if (!info.isFile())
+        fail(QStringLiteral("not a regular file"));
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Unable to read %1: %2").arg(filePath, file.errorString()).toStdString());
+        fail(file.errorString());
+    if (file.size() > maxFileSize)
+        fail(QStringLiteral("larger than 16 MiB"));
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(
-            QStringLiteral("Unable to read %1: %2").arg(filePath, file.errorString()).toStdString());
+        fail(file.errorString());
 
     if (data.startsWith(utf8ByteOrderMark)) {
         byteOrderMark = true;

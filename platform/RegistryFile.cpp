@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 using Value = RegistryKey::Value;
+
+// Far above any registry file of a user; a larger file is not one.
+constexpr qint64 maxFileSize = 256 * 1024 * 1024;
 
 bool isStringType(unsigned type)
 {
@@ -77,8 +81,12 @@ QString RegistryFile::defaultUserRegPath()
 std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPath,
                                                             const QString &userRegFile)
 {
+    // A device or a pipe in the file's place would block the open or never
+    // end the read.
+    if (!QFileInfo(userRegFile).isFile())
+        return std::nullopt;
     QFile file(userRegFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return std::nullopt;
     const QString content = QString::fromUtf8(file.readAll());
     const QList<QStringView> lines = QStringView(content).split(u'\n');

@@ -3,15 +3,35 @@
 #include "JpegDecoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 TPicture::TPicture(QObject *parent) : QObject(parent) {}
 
+namespace {
+
+// Far above any picture the programs show; a larger file is not one.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+[[noreturn]] void cannotOpen(const QString &path, const QString &why)
+{
+    throw PictureError(QStringLiteral("Cannot open picture %1: %2").arg(path, why).toStdString());
+}
+
+} // namespace
+
 void TPicture::LoadFromFile(const QString &path)
 {
+    // A device or a pipe named in place of a file would block the open or
+    // never end the read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        cannotOpen(path, QStringLiteral("not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PictureError(QStringLiteral("Cannot open picture %1: %2").arg(path, file.errorString()).toStdString());
-    LoadFromData(file.readAll(), path);
+        cannotOpen(path, file.errorString());
+    if (file.size() > kMaxFileSize)
+        cannotOpen(path, QStringLiteral("larger than 64 MiB"));
+    LoadFromData(file.read(kMaxFileSize), path);
 }
 
 void TPicture::LoadFromData(const QByteArray &data, const QString &nameForErrors)

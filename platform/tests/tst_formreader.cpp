@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 class TTestForm : public TForm
 {
@@ -99,6 +100,18 @@ private slots:
         QTest::newRow("wrong value type")
             << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Left": "ten"}}])")
             << QStringList{"P1", "Left"};
+        // Numbers beyond int once made the reader's conversion undefined.
+        QTest::newRow("number beyond int")
+            << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Left": 1e10}}])")
+            << QStringList{"P1", "Left", "whole number from -2147483648 to 2147483647"};
+        QTest::newRow("negative number beyond int")
+            << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Top": -2147483649}}])")
+            << QStringList{"P1", "Top", "whole number from -2147483648 to 2147483647"};
+        QTest::newRow("fraction") << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Width": 2.5}}])")
+                                  << QStringList{"P1", "Width", "whole number"};
+        QTest::newRow("colour beyond 32 bits")
+            << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Color": 4294967296}}])")
+            << QStringList{"P1", "Color", "4294967295"};
         QTest::newRow("unknown colour")
             << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Color": "clMauve"}}])")
             << QStringList{"P1", "Color", "clMauve"};
@@ -132,6 +145,63 @@ private slots:
             for (const QString &mention : mentions)
                 QVERIFY2(text.contains(mention), e.what());
         }
+    }
+
+    void damagedPhotographNamesLayoutAndPicture_data()
+    {
+        QTest::addColumn<QByteArray>("photograph");
+        QTest::addColumn<QString>("problem");
+        QImage image(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 4, y * 5, x * y));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        QTest::newRow("truncated") << jpeg.left(jpeg.size() / 2) << "Invalid JPEG image";
+        QByteArray corrupt = jpeg;
+        corrupt.insert(corrupt.size() - 40, "\xFF\xD9"); // an end marker inside the picture data
+        QTest::newRow("corrupt") << corrupt << "Invalid JPEG image";
+        QTest::newRow("empty") << QByteArray() << "not a JPEG image or a bitmap";
+    }
+
+    // The board photograph is part of the layout data: a damaged one stops
+    // the load with a message that names both files, never an abort.
+    void damagedPhotographNamesLayoutAndPicture()
+    {
+        QFETCH(QByteArray, photograph);
+        QFETCH(QString, problem);
+        const QString picture = write("board.jpg", photograph);
+        const QString path = write("photo.json", QStringLiteral(R"({"class": "TTestForm", "name": "F", "children": [
+            {"class": "TImage", "name": "BoardImage1", "properties": {"Picture": "%1"}}]})").arg(picture).toUtf8());
+        TTestForm form;
+        try {
+            FormReader::load(&form, path);
+            QFAIL("no error raised");
+        } catch (const FormError &e) {
+            const QString text = QString::fromUtf8(e.what());
+            QVERIFY2(text.startsWith(path + ": BoardImage1 (TImage): property Picture: " + picture + ": " + problem),
+                     e.what());
+        }
+    }
+
+    void colourNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::newRow("unsigned") << QByteArray("2147483663");
+        QTest::newRow("signed") << QByteArray("-2147483633");
+    }
+
+    // A system colour with its top bit set, written either way round.
+    void colourNumbers()
+    {
+        QFETCH(QByteArray, number);
+        const QString path = write("colour.json", R"({"class": "TTestForm", "name": "F", "children": [
+            {"class": "TPanel", "name": "P1", "properties": {"Color": )" + number + "}}]}");
+        TTestForm form;
+        FormReader::load(&form, path);
+        QCOMPARE(form.findChild<TPanel *>("P1")->Color(), Colors::clBtnFace);
     }
 
     void badReferences_data()
@@ -169,6 +239,12 @@ private slots:
         TTestForm form;
         QVERIFY_THROWS_EXCEPTION(FormError, FormReader::load(&form, write("file.json", content)));
         QVERIFY_THROWS_EXCEPTION(FormError, FormReader::load(&form, m_dir.filePath("missing.json")));
+        // Would block the load, or read without end.
+        QVERIFY_THROWS_EXCEPTION(FormError, FormReader::load(&form, "/dev/zero"));
+        const QString pipe = m_dir.filePath("pipe.json");
+        if (!QFileInfo::exists(pipe))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY_THROWS_EXCEPTION(FormError, FormReader::load(&form, pipe));
     }
 
     void radioButtonsCheckFromCode()

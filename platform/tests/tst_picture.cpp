@@ -4,7 +4,13 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -23,6 +29,62 @@ QByteArray encoded(const QImage &image, const char *format)
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
+    return data;
+}
+
+// A baseline JPEG whose frame header claims another size.
+QByteArray withClaimedSize(QByteArray jpeg, int width, int height)
+{
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xFF);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+// A valid progressive grey JPEG that refines every coefficient one bit per
+// scan: 64 x 11 = 704 scans, each a pass over the whole picture.
+QByteArray manyScanJpeg()
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    std::vector<jpeg_scan_info> scans;
+    for (int k = 0; k < 64; ++k) {
+        for (int al = 10; al >= 0; --al) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.Ss = k;
+            scan.Se = k;
+            scan.Ah = al == 10 ? 0 : al + 1;
+            scan.Al = al;
+            scans.push_back(scan);
+        }
+    }
+    info.scan_info = scans.data();
+    info.num_scans = int(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(16);
+    for (int x = 0; x < 16; ++x)
+        row[size_t(x)] = static_cast<unsigned char>(x * 16);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    const QByteArray data(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
     return data;
 }
 
@@ -85,6 +147,58 @@ private slots:
             QVERIFY2(QString::fromUtf8(e.what()).startsWith("photo.jpg: "), e.what());
         }
         QVERIFY(!picture.HasGraphic());
+    }
+
+    void hostileJpegsFailBeforeTheWork_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("reason");
+        // Would take 1.6 GB and a decode of 400 million pixels of nothing.
+        QTest::newRow("20000 x 20000 pixels") << withClaimedSize(encoded(pattern(), "JPG"), 20000, 20000)
+                                               << "image too large (20000 x 20000)";
+        QTest::newRow("704 scans") << manyScanJpeg() << "more than 256 scans";
+    }
+
+    void hostileJpegsFailBeforeTheWork()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, reason);
+        try {
+            JpegDecoder::decode(data);
+            QFAIL("no error raised");
+        } catch (const JpegError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), "Invalid JPEG image: " + reason);
+        }
+    }
+
+    void manyScanJpegIsValid()
+    {
+        QCOMPARE(QImage::fromData(manyScanJpeg(), "JPG").size(), QSize(16, 16));
+    }
+
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("endless device") << "/dev/zero";
+        QTest::newRow("folder") << "/";
+        QTest::newRow("pipe without a writer") << "fifo";
+    }
+
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir folder;
+        if (path == "fifo") {
+            path = folder.filePath("board.jpg");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        TPicture picture;
+        try {
+            picture.LoadFromFile(path);
+            QFAIL("no error raised");
+        } catch (const PictureError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Cannot open picture %1: not a regular file").arg(path));
+        }
     }
 
     void missingFileIsAnError()

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,6 +95,7 @@ private slots:
     void missingFileAndMissingSection();
     void writeKeepsEverythingElse();
     void newFileAndNewSection();
+    void unreadableFileThrows_data();
     void unreadableFileThrows();
     void invalidNamesAreRefused_data();
     void invalidNamesAreRefused();
@@ -239,17 +241,31 @@ void TestProfileFile::newFileAndNewSection()
     QCOMPARE(fileBytes(path), QByteArray("[first]\nA=1\nC=3\n\n[second]\nB=2\n"));
 }
 
+void TestProfileFile::unreadableFileThrows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    // Both would block the load or read without end.
+    QTest::newRow("pipe without a writer") << "pipe";
+    QTest::newRow("endless device") << "/dev/zero";
+}
+
 void TestProfileFile::unreadableFileThrows()
 {
-    const QString path = folder->filePath("folder.ini");
-    QVERIFY(QDir(folder->path()).mkdir("folder.ini"));
+    QFETCH(QString, kind);
+    QString path = folder->filePath("names.ini");
+    if (kind == "folder")
+        QVERIFY(QDir(folder->path()).mkdir("names.ini"));
+    else if (kind == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        path = kind;
     ProfileFile profile(path);
     try {
         profile.load();
-        QFAIL("a folder was read as a profile");
+        QFAIL("something that is not a file was read as a profile");
     } catch (const std::runtime_error &error) {
-        QVERIFY2(QString::fromStdString(error.what()).startsWith("Unable to read " + path),
-                 error.what());
+        QCOMPARE(QString::fromStdString(error.what()), "Unable to read " + path + ": not a regular file");
     }
 }
 

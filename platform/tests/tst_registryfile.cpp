@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -183,6 +184,11 @@ void TestRegistryFile::missingKeyOrFile()
     QVERIFY(!RegistryFile::openCurrentUserKey("Software\\KORVEL\\VARNSignal", path));
     QVERIFY(!RegistryFile::openCurrentUserKey(keyPath, folder->filePath("absent.reg")));
     QVERIFY(!RegistryFile::openCurrentUserKey(keyPath, folder->path()));
+    // Neither may block the read or go on without end.
+    QVERIFY(!RegistryFile::openCurrentUserKey(keyPath, "/dev/zero"));
+    const QString pipe = folder->filePath("pipe.reg");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(!RegistryFile::openCurrentUserKey(keyPath, pipe));
     QVERIFY(RegistryFile::openCurrentUserKey("SOFTWARE\\korvel\\OTHER", path));
 }
 
