@@ -48,11 +48,11 @@ shot_settings() {
   xs_window_shot "$help" "$out/settings-help.png"
   xs_close_window "$help"
   # The power-selection popup, opened from its menu entry.
-  xdotool windowactivate --sync "$main" key --clearmodifiers --delay 80 alt+s Return
+  xs_keys "$main" alt+s Return
   window '^Power Selection Jumper$' >/dev/null
   settle
   xs_screenshot "$out/settings-board.png"
-  xdotool windowactivate --sync "$main" key --clearmodifiers --delay 80 alt+f Return
+  xs_keys "$main" alt+f Return
   xs_wait_exit "$pid" 5
 }
 

@@ -94,10 +94,7 @@ st_popup_open() { xs_wait_window "^$1" 0 >/dev/null; }
 st_popup_closed() { xs_wait_no_window "^$1" 0; }
 
 # st_menu KEYS...: activates the main window and types the keys.
-st_menu() {
-  # (xdotool complains while no window is active; that is harmless here.)
-  xdotool windowactivate --sync "$st_main" key --clearmodifiers --delay 80 "$@" 2>/dev/null
-}
+st_menu() { xs_keys "$st_main" "$@"; }
 
 # st_menu_toggles TITLE KEYS...: the entry reached with the keys opens the
 # window of that title when it is closed and closes it when it is open;
@@ -126,7 +123,7 @@ suite_settings() {
   st_locate_board 1
   check "the photograph shows whole, pixel for pixel (600 x 615)" st_board_is 600 615
 
-  xdotool windowactivate --sync "$st_help" key Escape
+  xs_keys "$st_help" Escape
   check "Escape hides the help window" eventually 2 st_no_help_window
   check "Escape opens the 'Filter Jumpers' popup" eventually 2 st_popup_open "Filter Jumpers"
   sleep 2

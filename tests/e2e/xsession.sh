@@ -215,11 +215,18 @@ xs_wait_exit() {
   return 1
 }
 
+# xs_keys WINDOW_ID KEYS...: brings the window to the front and types the
+# keys (such as alt+f Return) into it. (xdotool complains on stderr while no
+# window is active; that is harmless here.)
+xs_keys() {
+  local window=$1
+  shift
+  xdotool windowactivate --sync "$window" key --clearmodifiers --delay 80 "$@" 2>/dev/null
+}
+
 # xs_close_window WINDOW_ID: closes a window as a person would (Alt+F4 to
 # the window manager).
-xs_close_window() {
-  xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
-}
+xs_close_window() { xs_keys "$1" alt+F4; }
 
 # xs_click X Y: a left click at a screen position.
 xs_click() { xdotool mousemove --sync "$1" "$2" click 1; }
