@@ -17,15 +17,15 @@ source "$root/tests/e2e/xsession.sh"
 for program in "$settings" "$relaydesk" "$krtusb"; do
   [[ -x $program ]] || { echo "screenshots: $program is missing; run scripts/build.sh first" >&2; exit 1; }
 done
-missing=$(xs_missing_tools)
-[[ -z $missing ]] || { echo "screenshots: missing tools:" $missing "(run scripts/install-deps.sh)" >&2; exit 1; }
+missing=$(xs_missing_tools | tr '\n' ' ')
+[[ -z $missing ]] || { echo "screenshots: missing tools: $missing(run scripts/install-deps.sh)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/varn-screenshots.XXXXXX")
 xs_begin "$work/x" 1280x1024x24
 trap 'xs_end; rm -rf "$work"' EXIT
 mkdir -p "$out"
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config WINEPREFIX=$work/wine QT_QPA_PLATFORM=xcb
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 unset QT_SCALE_FACTOR KRTUSB_CONFIG
 export KRTUSB_STATE=$work/board.state
 

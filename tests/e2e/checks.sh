@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # work, here and the programs' paths come from run.sh
 # Reporting for the end-to-end suites; sourced by run.sh after xsession.sh.
 
 check_failures=0

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # work, here and the programs' paths come from run.sh
 # The installed tree: `cmake --install` into a fresh prefix gives the
 # programs, the library with header and pkg-config file, launchers, icons,
 # metainfo and manual pages, and the programs run from there. Sourced by
@@ -117,8 +118,8 @@ in_settings_runs_from_prefix() {
 # runs it as nobody; others take away their own write permission.
 in_relaydesk_keeps_names_in_config_home() {
   local user_home=$work/user run=()
-  mkdir -p "$user_home/config" "$user_home/wine"
-  mkdir -p -m 0700 "$user_home/runtime"
+  mkdir -p "$user_home/config" "$user_home/wine" "$user_home/runtime"
+  chmod 0700 "$user_home/runtime"
   if ((EUID == 0)); then
     chmod 0755 "$work"
     chown -R 65534:65534 "$user_home"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # work, here and the programs' paths come from run.sh
 # relaydesk on the virtual board: output clicks reach the board, inputs set
 # with krtusb show on screen, names are picked up and kept, and a board with
 # several devices asks which one to use. Sourced by run.sh.
@@ -74,7 +75,7 @@ rd_start() {
 # rd_main_window: waits for the main window and notes where it lies.
 rd_main_window() {
   rd_window=$(xs_wait_window "$RD_TITLE" 10) || return 1
-  read -r rd_x rd_y rd_width rd_height < <(xs_geometry "$rd_window")
+  read -r rd_x rd_y _ < <(xs_geometry "$rd_window")
 }
 
 rd_quit() {
@@ -137,8 +138,8 @@ suite_relaydesk() {
   selection=$(xs_wait_window "$RD_SELECTION_TITLE" 10)
   require "the device selection window opens" test -n "$selection"
   check "the main window waits for the choice" xs_wait_no_window "$RD_TITLE" 0
-  local sx sy sw sh
-  read -r sx sy sw sh < <(xs_geometry "$selection")
+  local sx sy sw
+  read -r sx sy sw _ < <(xs_geometry "$selection")
   # Line 0 of the list, then down to the wanted line; Go is at the top of
   # the 89-pixel button panel on the right.
   xs_click $((sx + 40)) $((sy + 9))

@@ -35,9 +35,9 @@ case $suite in
     ;;
 esac
 
-missing=$(xs_missing_tools)
+missing=$(xs_missing_tools | tr '\n' ' ')
 if [[ -n $missing ]]; then
-  echo "SKIP: missing tools:" $missing "(run scripts/install-deps.sh)"
+  echo "SKIP: missing tools: $missing(run scripts/install-deps.sh)"
   exit 77
 fi
 
@@ -51,8 +51,8 @@ echo "X server $DISPLAY, work folder $work"
 # The programs see a private user: own runtime folder, board state, names
 # and registry files; the caller's Qt settings do not apply.
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config WINEPREFIX=$work/wine
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
-mkdir -p "$XDG_CONFIG_HOME" "$WINEPREFIX"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$WINEPREFIX"
+chmod 0700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI KRTUSB_CONFIG KRTUSB_STATE
 

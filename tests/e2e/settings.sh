@@ -1,12 +1,13 @@
+# shellcheck shell=bash disable=SC2154  # work, here and the programs' paths come from run.sh
 # The board guide as a person meets it: the help window once, Escape to the
 # first popup, popups that follow the pointer, the menus with their entries,
 # File > Exit; then the same board at scale factor 2. Sourced by run.sh.
 
+# shellcheck disable=SC2034  # read by run.sh
 RUN_SCREEN=2560x2048x24
 ST_MAIN='^Setup$'
 ST_HELP='^Instructions for Settings utility'
 ST_HELP_CAPTION='Instructions for Settings utility'
-ST_TECH='^Technical Support'
 
 # The highlights over the photograph: left, top, width, height.
 declare -A ST_CIRCLE=(

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for driving the programs on a private X server; sourced by
 # tests/e2e/run.sh and scripts/screenshots.sh (bash).
 #
@@ -106,7 +107,6 @@ xs_start_server() {
     for ((tries = 0; tries < 100; tries++)); do
       if DISPLAY=:$n xwininfo -root >/dev/null 2>&1; then
         export DISPLAY=:$n
-        XS_SERVER_PID=$XS_LAST_PID
         return 0
       fi
       # Lost a race for this display to another server: try the next one.
