@@ -7,6 +7,7 @@
 # the window manager are ended when the calling script exits for any reason.
 # A watcher ends them as well should the script itself be killed.
 
+XS_STARTED=()
 XS_TOOLS=(Xvfb openbox xdotool xwininfo xprop import convert identify compare)
 XS_FIRST_DISPLAY=${XS_FIRST_DISPLAY:-70}
 XS_LAST_DISPLAY=$((XS_FIRST_DISPLAY + 99))
@@ -44,17 +45,16 @@ xs_park_pointer() {
 }
 
 # Ends what was started, newest first: programs, then the window manager,
-# then the X server. Safe to call twice.
+# then the X server. Safe to call twice. Works from the list in memory, so
+# that it ends everything even when the work folder has gone.
 xs_end() {
-  local status=$?
-  [[ -n ${XS_PIDS:-} && -f $XS_PIDS ]] || return "$status"
-  local pids pid
-  mapfile -t pids < <(tac "$XS_PIDS")
-  for pid in "${pids[@]}"; do
-    xs_stop_pid "$pid"
+  local status=$? i
+  for ((i = ${#XS_STARTED[@]} - 1; i >= 0; i--)); do
+    xs_stop_pid "${XS_STARTED[i]}"
   done
+  XS_STARTED=()
   [[ -n ${XS_WATCHER:-} ]] && kill "$XS_WATCHER" 2>/dev/null
-  rm -f "$XS_PIDS"
+  [[ -n ${XS_PIDS:-} ]] && rm -f "$XS_PIDS"
   return "$status"
 }
 
@@ -93,6 +93,7 @@ xs_spawn() {
   shift
   "$@" >"$XS_WORK/$name.log" 2>&1 &
   XS_LAST_PID=$!
+  XS_STARTED+=("$XS_LAST_PID")
   echo "$XS_LAST_PID" >>"$XS_PIDS"
 }
 
