@@ -4,17 +4,166 @@
 #include "TForm.h"
 
 #include <QAbstractEventDispatcher>
+#include <QIcon>
+#include <QFile>
+#include <QScreen>
+#include <QPixmap>
+#include <QPointer>
 #include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <deque>
 
 namespace {
 // A fault that repeats must not bury the desktop in boxes.
 constexpr int kMaxPendingErrors = 3;
+
+qint64 clockNs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Start-up timing for the benchmarks, alive only when VARN_BENCH_REPORT
+// names a file (or is 1 for standard error). A mark is taken at the first
+// idle moment after its window painted at which no paint of that window is
+// still queued, so a paint that moves things and asks for another does not
+// count as a finished frame. Each is
+// written as "<mark> monotonic-ns=<CLOCK_MONOTONIC> cpu-ns=<process CPU
+// time>"; the first, "first-frame", belongs to the first window painted.
+// After the mark named by VARN_BENCH_UNTIL (default first-frame) the program
+// quits, unless VARN_BENCH_STAY is 1: then it stays until it is ended.
+class BenchReport : public QObject
+{
+public:
+    static void startIfAsked(QCoreApplication *application)
+    {
+        if (!qEnvironmentVariableIsEmpty("VARN_BENCH_REPORT"))
+            s_report = new BenchReport(application);
+    }
+
+    static void mark(const char *name, QWidget *window)
+    {
+        if (s_report && window)
+            s_report->await(QString::fromLatin1(name), window);
+    }
+
+private:
+    struct Pending
+    {
+        QString mark;
+        QPointer<QWidget> window; // null until the first window paints
+        bool painted = false;
+    };
+
+    explicit BenchReport(QCoreApplication *application)
+        : QObject(application),
+          m_path(qEnvironmentVariable("VARN_BENCH_REPORT")),
+          m_until(qEnvironmentVariable("VARN_BENCH_UNTIL", QStringLiteral("first-frame"))),
+          m_stay(qEnvironmentVariableIntValue("VARN_BENCH_STAY") == 1),
+          m_queueEnd(QEvent::registerEventType())
+    {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &BenchReport::onAboutToBlock);
+        await(QStringLiteral("first-frame"), nullptr);
+    }
+
+    ~BenchReport() override { s_report = nullptr; }
+
+    void await(const QString &mark, QWidget *window)
+    {
+        if (m_pending.empty())
+            QCoreApplication::instance()->installEventFilter(this);
+        m_pending.push_back({mark, window});
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_pending.empty() || !watched->isWidgetType())
+            return false;
+        Pending &next = m_pending.front();
+        QWidget *window = static_cast<QWidget *>(watched)->window();
+        if (!next.window && !next.painted)
+            next.window = window;
+        if (window == next.window) {
+            next.painted = true;
+            m_paintedSinceCandidate = true;
+        }
+        return false;
+    }
+
+    void onAboutToBlock()
+    {
+        if (m_pending.empty() || !m_pending.front().painted || m_candidate)
+            return;
+        // A candidate: it holds if what was queued before it paints nothing
+        // more. The check goes behind the queued paints (posted at low
+        // priority) but ahead of those that work done from now on asks for.
+        m_candidate = true;
+        m_paintedSinceCandidate = false;
+        m_candidateWallNs = clockNs(CLOCK_MONOTONIC);
+        m_candidateCpuNs = clockNs(CLOCK_PROCESS_CPUTIME_ID);
+        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(m_queueEnd)), Qt::LowEventPriority);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != m_queueEnd)
+            return QObject::event(event);
+        m_candidate = false;
+        if (!m_paintedSinceCandidate)
+            takeMark();
+        return true;
+    }
+
+    void takeMark()
+    {
+        const QString mark = m_pending.front().mark;
+        m_pending.pop_front();
+        if (m_pending.empty())
+            QCoreApplication::instance()->removeEventFilter(this);
+        write(QStringLiteral("%1 monotonic-ns=%2 cpu-ns=%3").arg(mark).arg(m_candidateWallNs).arg(m_candidateCpuNs));
+        if (qEnvironmentVariableIsSet("VARN_BENCH_TRACE")) { // TEMP
+            static int shot = 0;
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/bench-shot-%1.png").arg(++shot));
+        }
+        if (mark == m_until && !m_stay)
+            QCoreApplication::exit(0);
+    }
+
+    void write(const QString &line) const
+    {
+        const bool toStderr = m_path == QLatin1String("1");
+        FILE *out = toStderr ? stderr : std::fopen(QFile::encodeName(m_path).constData(), "a");
+        if (!out)
+            return;
+        std::fprintf(out, "%s\n", line.toUtf8().constData());
+        if (!toStderr)
+            std::fclose(out);
+    }
+
+    static inline BenchReport *s_report = nullptr;
+    const QString m_path;
+    const QString m_until;
+    const bool m_stay;
+    const int m_queueEnd;
+    std::deque<Pending> m_pending;
+    bool m_candidate = false;
+    bool m_paintedSinceCandidate = false;
+    qint64 m_candidateWallNs = 0;
+    qint64 m_candidateCpuNs = 0;
+};
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(false);
+    BenchReport::startIfAsked(this);
 }
+
+void TApplication::reportMark(const char *mark, QWidget *window) { BenchReport::mark(mark, window); }
 
 TApplication::~TApplication() = default;
 
@@ -24,6 +173,12 @@ void TApplication::preferX11()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void TApplication::setDesktopIdentity(const QString &desktopFileName)
+{
+    setDesktopFileName(desktopFileName);
+    setWindowIcon(QIcon::fromTheme(desktopFileName));
 }
 
 TForm *TApplication::MainForm() const { return m_mainForm; }

@@ -27,6 +27,9 @@ public:
     // coordinates; a platform the user chose is kept. Call before construction.
     static void preferX11();
 
+    // Ties the program's windows to its desktop entry and themed icon.
+    void setDesktopIdentity(const QString &desktopFileName);
+
     TForm *MainForm() const;
     void setMainForm(TForm *form);
 
@@ -57,6 +60,11 @@ public:
     }
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Start-up benchmarks only (VARN_BENCH_REPORT set, see bench/README.md):
+    // the moment `window`, about to be shown, has painted and the loop is
+    // idle again is written under `mark`. Does nothing otherwise.
+    static void reportMark(const char *mark, QWidget *window);
 
 private:
     void onAboutToBlock();

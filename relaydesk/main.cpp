@@ -8,6 +8,7 @@ int main(int argc, char **argv)
 {
     TApplication::preferX11();
     TApplication app(argc, argv);
+    app.setDesktopIdentity(QStringLiteral("com.korvel.varn16.relaydesk"));
     try {
         StandardClasses::registerAll();
         TForm1 *form = TForm::Create<TForm1>(NamesFileLocation::forThisProgram().path());

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg62-turbo-dev
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core
+  desktop-file-utils appstream groff-base
 )
 
 missing=()

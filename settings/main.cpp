@@ -9,6 +9,7 @@ int main(int argc, char **argv)
     TApplication::preferX11();
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("settings"));
+    app.setDesktopIdentity(QStringLiteral("com.korvel.varn16.settings"));
     StandardClasses::registerAll();
     GuideClasses::registerAll();
 
