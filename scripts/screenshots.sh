@@ -41,7 +41,7 @@ settle() {
 
 shot_settings() {
   xs_spawn settings "$settings"
-  local pid=$XS_LAST_PID main help
+  local pid=$XS_LAST_PID main help power x y w h
   main=$(window '^Setup$')
   help=$(window '^Instructions for Settings utility$')
   settle
@@ -49,9 +49,15 @@ shot_settings() {
   xs_close_window "$help"
   # The power-selection popup, opened from its menu entry.
   xs_keys "$main" alt+s Return
-  window '^Power Selection Jumper$' >/dev/null
+  power=$(window '^Power Selection Jumper$')
   settle
   xs_screenshot "$out/settings-board.png"
+  xs_window_shot "$power" "$out/settings-power-usb.png"
+  # One click on the drawn jumper moves it to VEXT and checks "External Powered".
+  read -r x y w h < <(xs_geometry "$power")
+  xs_click $((x + 73)) $((y + 30))
+  settle
+  xs_window_shot "$power" "$out/settings-power-external.png"
   xs_keys "$main" alt+f Return
   xs_wait_exit "$pid" 5
 }
