@@ -6,8 +6,6 @@
 #include <QAbstractEventDispatcher>
 #include <QIcon>
 #include <QFile>
-#include <QScreen>
-#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -124,10 +122,6 @@ private:
         if (m_pending.empty())
             QCoreApplication::instance()->removeEventFilter(this);
         write(QStringLiteral("%1 monotonic-ns=%2 cpu-ns=%3").arg(mark).arg(m_candidateWallNs).arg(m_candidateCpuNs));
-        if (qEnvironmentVariableIsSet("VARN_BENCH_TRACE")) { // TEMP
-            static int shot = 0;
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/bench-shot-%1.png").arg(++shot));
-        }
         if (mark == m_until && !m_stay)
             QCoreApplication::exit(0);
     }

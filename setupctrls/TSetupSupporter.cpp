@@ -168,8 +168,10 @@ void TSetupSupporter::timerWindowProc(int)
 void TSetupSupporter::TimerTick()
 {
     if (m_helpPending) {
-        if (m_helpForm)
+        if (m_helpForm) {
+            TApplication::reportMark("help-shown", m_helpForm);
             m_helpForm->Show();
+        }
         m_helpPending = false;
         UpdateTimer();
         return;
