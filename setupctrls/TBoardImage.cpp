@@ -5,6 +5,7 @@
 #include "TPicture.h"
 
 #include <QPainter>
+#include <QWindow>
 
 TBoardImage::TBoardImage(QWidget *parent) : TCustomPanel(parent), m_picture(new TPicture(this))
 {
@@ -117,7 +118,7 @@ bool TBoardImage::CanAutoSize(int &newWidth, int &newHeight)
     return true;
 }
 
-void TBoardImage::Paint(QPainter &canvas)
+bool TBoardImage::centreOnForm()
 {
     if (!m_positionSaved) {
         m_designLeft = Left();
@@ -126,18 +127,55 @@ void TBoardImage::Paint(QPainter &canvas)
     }
     // An aligned image belongs where its alignment puts it: moved away, it
     // would be put back and painted again, over and over.
-    if (m_centerOnForm && Align() == Ctl::TAlign::alNone && parentWidget()) {
-        const QPoint centred = CentredPosition(TForm::OuterSizeOf(parentWidget()), size());
-        if (centred != pos()) {
-            if (centred.x() != Left())
-                SetLeft(centred.x());
-            if (centred.y() != Top())
-                SetTop(centred.y());
-            // This paint was prepared for the old place; drawn now, the picture
-            // would land there. Paint again where the image stands.
-            update();
-            return;
-        }
+    if (!m_centerOnForm || Align() != Ctl::TAlign::alNone || !parentWidget())
+        return false;
+    const QPoint centred = CentredPosition(TForm::OuterSizeOf(parentWidget()), size());
+    if (centred == pos())
+        return false;
+    if (centred.x() != Left())
+        SetLeft(centred.x());
+    if (centred.y() != Top())
+        SetTop(centred.y());
+    return true;
+}
+
+void TBoardImage::showEvent(QShowEvent *event)
+{
+    TCustomPanel::showEvent(event);
+    // Centred as its window begins to paint, not in its own paint: moved
+    // there, the image would miss the frame being painted, which would show
+    // the window without the photograph until the next one.
+    QWidget *window = this->window();
+    if (window == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    if (m_watchedHandle)
+        m_watchedHandle->removeEventFilter(this);
+    m_watchedWindow = window;
+    m_watchedHandle = window->windowHandle();
+    window->installEventFilter(this);
+    if (m_watchedHandle)
+        m_watchedHandle->installEventFilter(this);
+}
+
+bool TBoardImage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window paints on an update request (widgets asked for it) or on an
+    // expose (the window system asked for it).
+    if ((watched == m_watchedWindow && event->type() == QEvent::UpdateRequest)
+        || (watched == m_watchedHandle && event->type() == QEvent::Expose))
+        centreOnForm();
+    return TCustomPanel::eventFilter(watched, event);
+}
+
+void TBoardImage::Paint(QPainter &canvas)
+{
+    if (centreOnForm()) {
+        // This paint was prepared for the old place; drawn now, the picture
+        // would land there. Paint again where the image stands.
+        update();
+        return;
     }
     const bool wasDrawing = m_drawing;
     m_drawing = true;

@@ -2,6 +2,10 @@
 
 #include "TCustomPanel.h"
 
+#include <QPointer>
+
+class QWindow;
+
 class TBoardHighlight;
 class TMainMenu;
 class TPicture;
@@ -66,11 +70,16 @@ public:
 
 protected:
     void Paint(QPainter &canvas) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool AutoSizing() const override { return m_autoSize; }
     bool CanAutoSize(int &newWidth, int &newHeight) override;
 
 private:
     void openFirstHighlight(TMessage &message);
+    // Takes the design position the first time, then centres the image in
+    // its window; true when that moved it.
+    bool centreOnForm();
 
     TPicture *m_picture;
     bool m_stretch = false;
@@ -86,4 +95,7 @@ private:
     int m_designLeft = 0;
     int m_designTop = 0;
     bool m_autoSize = false;
+    // The window whose paints the image centres itself before.
+    QPointer<QWidget> m_watchedWindow;
+    QPointer<QWindow> m_watchedHandle;
 };

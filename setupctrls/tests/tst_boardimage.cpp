@@ -12,6 +12,7 @@
 
 #include <QScreen>
 #include <QTest>
+#include <optional>
 
 using Guide::THighlightType;
 
@@ -248,6 +249,35 @@ private slots:
                 QRect(topLeft, photo.size()));
         };
         QTRY_COMPARE(onScreen(), photo);
+    }
+
+    // Centred before its window paints: moved in its own paint, it would
+    // miss that frame, and the window would show without the picture until
+    // the next paint.
+    void alreadyCentredAtItsFirstPaint()
+    {
+        TForm form;
+        form.SetBounds(20, 20, 500, 400);
+        TBoardImage board(form.ClientArea());
+        board.SetBounds(3, 4, 10, 10);
+        loadPicture(board, noisePicture(QSize(300, 200)));
+        struct FirstPaint : QObject
+        {
+            std::optional<QPoint> at;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && !at)
+                    at = static_cast<QWidget *>(watched)->pos();
+                return false;
+            }
+        } firstPaint;
+        board.installEventFilter(&firstPaint);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(firstPaint.at);
+        QCOMPARE(*firstPaint.at, TBoardImage::CentredPosition(form.frameGeometry().size(), board.size()));
+        QCOMPARE(board.DesignLeft(), 3);
+        QCOMPARE(board.DesignTop(), 4);
     }
 
     // An aligned image cannot move: it is drawn where alignment keeps it,
