@@ -158,9 +158,11 @@ void TForm::Show()
         if (m_initialFocus && !focusWidget())
             m_initialFocus->setFocus();
     }
-    SetVisible(true);
+    // Maximised before it shows, so that it appears at its final size at
+    // once instead of showing at its restored size first.
     if (m_windowState == Ctl::TWindowState::wsMaximized)
-        showMaximized();
+        setWindowState(windowState() | Qt::WindowMaximized);
+    SetVisible(true);
     raise();
     activateWindow();
 }

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -57,6 +58,29 @@ private slots:
         runLoop(50);
         QCOMPARE(idles, 1);
         Application()->setMainForm(nullptr);
+    }
+
+    // A maximised window shows at its final size at once; shown first and
+    // maximised afterwards, it would appear at its restored size for a frame.
+    void maximisedBeforeItShows()
+    {
+        TForm form;
+        form.SetBounds(10, 10, 300, 200);
+        form.SetWindowState(Ctl::TWindowState::wsMaximized);
+        struct ShowWatch : QObject
+        {
+            std::optional<Qt::WindowStates> stateAtShow;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show && !stateAtShow)
+                    stateAtShow = static_cast<QWidget *>(watched)->windowState();
+                return false;
+            }
+        } watch;
+        form.installEventFilter(&watch);
+        form.Show();
+        QVERIFY(watch.stateAtShow);
+        QVERIFY(watch.stateAtShow->testFlag(Qt::WindowMaximized));
     }
 
     void repeatedFaultsCollapseWhileTheBoxIsOpen()
