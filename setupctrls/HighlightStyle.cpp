@@ -23,9 +23,19 @@ float normalised(int index, float factor) { return factor == 0.0f ? 0.0f : float
 
 float factorFor(int size) { return size > 1 ? 2.0f / float(size - 1) : 0.0f; }
 
+// Rounds to the nearest integer, halves to even, as nearbyint does in the
+// default rounding mode, but without a library call per colour channel:
+// adding 1.5 * 2^23 leaves no fraction bits, so the addition itself rounds
+// any value from 0 to 2^22.
+float roundHalfEven(float value)
+{
+    constexpr float kNoFractionBits = 12582912.0f;
+    return (value + kNoFractionBits) - kNoFractionBits;
+}
+
 uchar blend(uchar old, float a, int tint)
 {
-    return static_cast<uchar>(std::nearbyint((1.0f - a) * float(old) + a * float(tint)));
+    return static_cast<uchar>(roundHalfEven((1.0f - a) * float(old) + a * float(tint)));
 }
 
 } // namespace
@@ -41,6 +51,15 @@ void HighlightStyle::tintEllipse(QImage &image, float strength, TColor color, bo
     const int tr = int(color.value & 0xFF);
     const int tg = int((color.value >> 8) & 0xFF);
     const int tb = int((color.value >> 16) & 0xFF);
+    // Inside the ring every pixel has the same weight: its blends are looked
+    // up, computed once per channel value rather than once per pixel.
+    const float inner = kInnerWeight * strength;
+    std::array<std::array<uchar, 256>, 3> innerBlend;
+    for (int level = 0; level < 256; ++level) {
+        innerBlend[0][level] = blend(uchar(level), inner, tr);
+        innerBlend[1][level] = blend(uchar(level), inner, tg);
+        innerBlend[2][level] = blend(uchar(level), inner, tb);
+    }
     for (int y = 0; y < h; ++y) {
         const float v = normalised(y, fy);
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -50,15 +69,18 @@ void HighlightStyle::tintEllipse(QImage &image, float strength, TColor color, bo
             if (d >= 1.0f)
                 continue;
             QRgb pixel = row[x];
-            float weight = kInnerWeight;
-            if (d >= kInnerRadiusSquared) {
-                weight = 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);
-                if (whiteCore) {
-                    weight *= 2.0f;
-                    if (weight > 1.0f) {
-                        pixel = qRgb(255, 255, 255);
-                        weight = 2.0f - weight;
-                    }
+            if (d < kInnerRadiusSquared) {
+                const QRgb tinted =
+                    qRgb(innerBlend[0][qRed(pixel)], innerBlend[1][qGreen(pixel)], innerBlend[2][qBlue(pixel)]);
+                row[x] = (pixel & 0xFF000000u) | (tinted & 0x00FFFFFFu);
+                continue;
+            }
+            float weight = 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);
+            if (whiteCore) {
+                weight *= 2.0f;
+                if (weight > 1.0f) {
+                    pixel = qRgb(255, 255, 255);
+                    weight = 2.0f - weight;
                 }
             }
             const float a = weight * strength;
