@@ -20,7 +20,13 @@ void TMainMenu::rebuild()
 {
     if (!m_bar)
         return;
-    m_bar->clear();
+    QList<QAction *> topLevel;
     for (int i = 0; i < m_items->Count(); ++i)
-        m_bar->addAction(m_items->Items(i)->Action());
+        topLevel.append(m_items->Items(i)->Action());
+    // A change further down lives in its own menu; the bar, which lays
+    // itself out anew whenever it is refilled, changes only with the top level.
+    if (m_bar->actions() == topLevel)
+        return;
+    m_bar->clear();
+    m_bar->addActions(topLevel);
 }
