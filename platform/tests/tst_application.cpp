@@ -3,7 +3,9 @@
 #include "TForm.h"
 #include "TTimer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
+#include <QMetaMethod>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -57,6 +59,10 @@ private slots:
         QCOMPARE(idles, 1);
         runLoop(50);
         QCOMPARE(idles, 1);
+        // Cleared, the idle event is off the loop, not run for nothing at every pass.
+        QVERIFY(!QObject::disconnect(QAbstractEventDispatcher::instance(),
+                                     QMetaMethod::fromSignal(&QAbstractEventDispatcher::aboutToBlock), Application(),
+                                     QMetaMethod()));
         Application()->setMainForm(nullptr);
     }
 
