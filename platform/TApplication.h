@@ -61,9 +61,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Start-up benchmarks only (VARN_BENCH_REPORT set, see bench/README.md):
-    // the moment `window`, about to be shown, has painted and the loop is
-    // idle again is written under `mark`. Does nothing otherwise.
+    // Start-up benchmarks only (VARN_BENCH_REPORT set, see the README's
+    // "Performance" section): the moment `window`, about to be shown, has
+    // painted and the loop is idle again is written under `mark`. Does
+    // nothing otherwise.
     static void reportMark(const char *mark, QWidget *window);
 
 private:

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Builds in Release mode and measures both programs against the toolkit's
+# own floor: start-up, memory and idle cost on Qt's offscreen platform and
+# on a private X server, the in-process timings, and the virtual board's
+# calls. Writes the results to build-bench/bench-results.md (or
+# $BUILD_DIR/bench-results.md) and prints the summary tables.
+#
+# RUNS (15), IDLE_RUNS (15), IDLE_SECONDS (30) and PLATFORMS
+# ("offscreen xvfb") change what is measured.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build-bench}
+runs=${RUNS:-15}
+idle_runs=${IDLE_RUNS:-15}
+idle_seconds=${IDLE_SECONDS:-30}
+platforms=${PLATFORMS:-offscreen xvfb}
+results=$build/bench-results.md
+
+"$root/scripts/install-deps.sh" >&2
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target benchmarks >&2
+
+work=$(mktemp -d /tmp/varn-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# The default virtual board, in a state file of its own.
+unset KRTUSB_CONFIG
+export KRTUSB_STATE=$work/board/state
+mkdir -p "$work/board"
+export QT_LOGGING_RULES='qt.qpa.*=false'
+
+bin=$build/bench
+startup_programs=(
+  "floor=$bin/qtfloor"
+  "floor-maximized=$bin/qtfloor_maximized,reference"
+  "settings=$build/settings/settings,until=help-shown,idle=0.1"
+  "relaydesk=$build/relaydesk/relaydesk,idle=0.2"
+)
+
+# qtest_csv BENCH ARGS...: the CSV rows of a QtTest benchmark run
+# ("function","tag","metric",value,total,iterations), noise left out.
+qtest_csv() {
+  local bench=$1
+  shift
+  "$bin/$bench" "$@" -o "$work/$bench.csv,csv" -o "$work/$bench.txt,txt" >/dev/null 2>&1 || {
+    echo "bench: $bench failed; see its output below" >&2
+    cat "$work/$bench.txt" >&2
+    return 1
+  }
+  grep -E '^"' "$work/$bench.csv"
+}
+
+# value_of CSV FUNCTION [TAG]: the value of one row.
+value_of() {
+  awk -F, -v f="\"$2\"" -v t="\"${3:-}\"" '$1 == f && $2 == t { print $4 }' <<<"$1"
+}
+
+# ratio A B, with two decimals.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "—" }'; }
+# met VALUE LIMIT: yes when VALUE <= LIMIT.
+met() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l ? "yes" : "**no**") }'; }
+ms() { awk -v v="$1" 'BEGIN { printf "%.2f", v }'; }
+us() { awk -v v="$1" 'BEGIN { printf "%.2f", v * 1000 }'; }
+
+# The in-process timings on the current platform.
+inprocess() {
+  local label=$1 relaydesk settings popups jpeg tick slowest slowest_ms ours qt
+  relaydesk=$(qtest_csv bench_relaydesk -median "$runs")
+  settings=$(qtest_csv bench_settings largestHighlightLooks -median "$runs")
+  popups=$(qtest_csv bench_settings popupFirstShow)
+  jpeg=$(qtest_csv bench_jpeg -median "$runs")
+
+  tick=$(value_of "$relaydesk" pollTick)
+  read -r slowest slowest_ms < <(awk -F, '$1 == "\"popupFirstShow\"" { gsub(/"/, "", $2); print $2, $4 }' <<<"$popups" \
+    | sort -k2 -g | tail -n1)
+  ours=$(value_of "$jpeg" decode "JpegDecoder (libjpeg)")
+  qt=$(value_of "$jpeg" decode "Qt's JPEG reader")
+  {
+    echo "### In-process timings, $label"
+    echo
+    echo "Medians of $runs QtTest runs (popups: 21 first showings each, one main window apiece)."
+    echo
+    echo "| figure | ours | reference | ratio | target | met |"
+    echo "|---|---|---|---|---|---|"
+    echo "| \`relaydesk\` poll tick (virtual board) | $(us "$tick") µs | — | — | ≤ 50 µs | $(met "$(us "$tick")" 50) |"
+    echo "| popup first build and show, slowest ($slowest) | $(ms "$slowest_ms") ms | — | — | ≤ 16 ms | $(met "$slowest_ms" 16) |"
+    echo "| largest highlight: tint of its three looks | $(ms "$(value_of "$settings" largestHighlightLooks "tint of the three looks")") ms | — | — | — | |"
+    echo "| largest highlight: first paint with its looks | $(ms "$(value_of "$settings" largestHighlightLooks "first paint")") ms | — | — | — | |"
+    echo "| JPEG decode of the board photograph | $(ms "$ours") ms | $(ms "$qt") ms (Qt's reader) | $(ratio "$ours" "$qt") | ≤ 1.00 × Qt | $(met "$(ratio "$ours" "$qt")" 1.00) |"
+    echo
+    echo "Every popup (first build and show, ms):"
+    echo
+    awk -F, '$1 == "\"popupFirstShow\"" { gsub(/"/, "", $2); printf "- %s: %.2f\n", $2, $4 }' <<<"$popups"
+    echo
+  } >>"$results"
+}
+
+# One platform: the start-up runs, then the in-process timings.
+measure() {
+  local label=$1
+  echo "bench: $label (load: $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+  "$bin/startup_bench" --runs "$runs" --idle-runs "$idle_runs" --idle-seconds "$idle_seconds" \
+    --label "Start-up, memory and idle, $label" --out "$results" --work "$work" "${startup_programs[@]}" \
+    || echo "bench: some $label runs failed (listed in the results)" >&2
+  inprocess "$label"
+}
+
+{
+  echo "# Benchmark results"
+  echo
+  echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo "Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), Release build."
+  echo
+} >"$results"
+
+for platform in $platforms; do
+  case $platform in
+  offscreen)
+    (export QT_QPA_PLATFORM=offscreen && measure "Qt's offscreen platform")
+    ;;
+  xvfb)
+    (
+      XS_FIRST_DISPLAY=80
+      # shellcheck source=../tests/e2e/xsession.sh
+      source "$root/tests/e2e/xsession.sh"
+      xs_begin "$work/x"
+      export QT_QPA_PLATFORM=xcb
+      measure "Xvfb 1280×1024 with openbox ($DISPLAY)"
+    )
+    ;;
+  *)
+    echo "bench: unknown platform '$platform' (use offscreen or xvfb)" >&2
+    exit 2
+    ;;
+  esac
+done
+
+{
+  echo "### The virtual board's calls (krtusb_bench)"
+  echo
+  echo '```'
+  "$build/krtusb/krtusb_bench" "$work"
+  echo '```'
+  echo
+  echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+} >>"$results"
+
+cat "$results"
+echo "bench: results in $results" >&2
