@@ -49,8 +49,8 @@ for target in "${targets[@]}"; do
     result="FAILED (see $log and $artifacts)"
     failed=1
   fi
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-  line="$target: $execs executions in $(( $(date +%s) - start )) s, $result"
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+  line="$target: ${execs:-?} executions in $(( $(date +%s) - start )) s, $result"
   echo "$line" | tee -a "$build/fuzz-summary.txt"
 done
 exit $failed

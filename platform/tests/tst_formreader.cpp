@@ -42,6 +42,19 @@ class TestFormReader : public QObject
         return path;
     }
 
+    // The text of the FormError that loading the layout raises; empty
+    // when it loads.
+    static QString errorOf(const QString &path)
+    {
+        TTestForm form;
+        try {
+            FormReader::load(&form, path);
+        } catch (const FormError &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -135,16 +148,10 @@ private slots:
         QFETCH(QByteArray, children);
         QFETCH(QStringList, mentions);
         const QString path = write("bad.json", R"({"class": "TTestForm", "name": "F", "children": )" + children + "}");
-        TTestForm form;
-        try {
-            FormReader::load(&form, path);
-            QFAIL("no error raised");
-        } catch (const FormError &e) {
-            const QString text = QString::fromUtf8(e.what());
-            QVERIFY2(text.startsWith(path + ": "), e.what());
-            for (const QString &mention : mentions)
-                QVERIFY2(text.contains(mention), e.what());
-        }
+        const QString text = errorOf(path);
+        QVERIFY2(text.startsWith(path + ": "), qPrintable(text));
+        for (const QString &mention : mentions)
+            QVERIFY2(text.contains(mention), qPrintable(text));
     }
 
     void damagedPhotographNamesLayoutAndPicture_data()
@@ -175,15 +182,9 @@ private slots:
         const QString picture = write("board.jpg", photograph);
         const QString path = write("photo.json", QStringLiteral(R"({"class": "TTestForm", "name": "F", "children": [
             {"class": "TImage", "name": "BoardImage1", "properties": {"Picture": "%1"}}]})").arg(picture).toUtf8());
-        TTestForm form;
-        try {
-            FormReader::load(&form, path);
-            QFAIL("no error raised");
-        } catch (const FormError &e) {
-            const QString text = QString::fromUtf8(e.what());
-            QVERIFY2(text.startsWith(path + ": BoardImage1 (TImage): property Picture: " + picture + ": " + problem),
-                     e.what());
-        }
+        const QString text = errorOf(path);
+        QVERIFY2(text.startsWith(path + ": BoardImage1 (TImage): property Picture: " + picture + ": " + problem),
+                 qPrintable(text));
     }
 
     void colourNumbers_data()
