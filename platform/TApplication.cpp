@@ -172,7 +172,25 @@ void TApplication::preferX11()
 void TApplication::setDesktopIdentity(const QString &desktopFileName)
 {
     setDesktopFileName(desktopFileName);
-    setWindowIcon(QIcon::fromTheme(desktopFileName));
+    // Finding the themed icon searches the whole icon theme: it waits until
+    // the main window is up rather than delaying its first frame.
+    m_pendingIconName = desktopFileName;
+    if (!m_iconConnected) {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &TApplication::applyPendingIcon);
+        m_iconConnected = true;
+    }
+}
+
+void TApplication::applyPendingIcon()
+{
+    // A window shown before the main form (an error at start) gets it too.
+    if (m_mainForm && !m_mainFormPainted)
+        return;
+    disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+               &TApplication::applyPendingIcon);
+    m_iconConnected = false;
+    setWindowIcon(QIcon::fromTheme(m_pendingIconName));
 }
 
 TForm *TApplication::MainForm() const { return m_mainForm; }

@@ -27,7 +27,8 @@ public:
     // coordinates; a platform the user chose is kept. Call before construction.
     static void preferX11();
 
-    // Ties the program's windows to its desktop entry and themed icon.
+    // Ties the program's windows to its desktop entry at once and to its
+    // themed icon at the first idle moment after the main form painted.
     void setDesktopIdentity(const QString &desktopFileName);
 
     TForm *MainForm() const;
@@ -69,6 +70,7 @@ public:
 
 private:
     void onAboutToBlock();
+    void applyPendingIcon();
     void showPendingErrors();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -76,6 +78,8 @@ private:
     TIdleEvent m_onIdle;
     bool m_mainFormPainted = false;
     bool m_idleConnected = false;
+    QString m_pendingIconName;
+    bool m_iconConnected = false;
     QStringList m_pendingErrors;
     bool m_showingError = false;
 };

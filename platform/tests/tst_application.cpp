@@ -4,8 +4,13 @@
 #include "TTimer.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMetaMethod>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -64,6 +69,36 @@ private slots:
                                      QMetaMethod::fromSignal(&QAbstractEventDispatcher::aboutToBlock), Application(),
                                      QMetaMethod()));
         Application()->setMainForm(nullptr);
+    }
+
+    // The themed icon is looked up only once the main window has painted:
+    // searching the theme must not delay its first frame.
+    void windowIconFollowsTheFirstPaint()
+    {
+        QTemporaryDir icons;
+        QVERIFY(icons.isValid());
+        QImage square(16, 16, QImage::Format_RGB32);
+        square.fill(Qt::red);
+        QVERIFY(QDir(icons.path()).mkpath("test/16x16/apps"));
+        QFile index(icons.filePath("test/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=test\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
+        index.close();
+        QVERIFY(square.save(icons.filePath("test/16x16/apps/varn-test-program.png")));
+        QIcon::setThemeSearchPaths({icons.path()});
+        QIcon::setThemeName("test");
+        TForm form;
+        Application()->setMainForm(&form);
+        Application()->setDesktopIdentity("varn-test-program");
+        QCOMPARE(QGuiApplication::desktopFileName(), QString("varn-test-program"));
+        runLoop(50);
+        QVERIFY(QApplication::windowIcon().isNull());
+        form.Show();
+        runLoop(100);
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QVERIFY(!form.windowIcon().isNull());
+        Application()->setMainForm(nullptr);
+        QApplication::setWindowIcon(QIcon());
     }
 
     // A maximised window shows at its final size at once; shown first and
