@@ -31,7 +31,8 @@ void TPicture::LoadFromFile(const QString &path)
         cannotOpen(path, file.errorString());
     if (file.size() > kMaxFileSize)
         cannotOpen(path, QStringLiteral("larger than 64 MiB"));
-    LoadFromData(file.read(kMaxFileSize), path);
+    // Only what the file holds: a read sized by the limit reserves all of it.
+    LoadFromData(file.read(file.size()), path);
 }
 
 void TPicture::LoadFromData(const QByteArray &data, const QString &nameForErrors)
