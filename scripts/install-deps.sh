@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the real-window
-# checks need; does nothing when they are all present.
+# checks need, and any further packages named as arguments; does nothing
+# when they are all present.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libjpeg62-turbo-dev
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core
   desktop-file-utils appstream groff-base
+  "$@"
 )
 
 missing=()
