@@ -54,11 +54,6 @@ void TBoardHighlight::SetHighlightType(THighlightType type)
     if (m_highlightType == type)
         return;
     m_highlightType = type;
-    const HighlightStyle &style = HighlightStyle::of(type);
-    m_tintColor = style.tint;
-    m_idleStrength = style.idleStrength;
-    m_hotStrength = style.hotStrength;
-    m_focusStrength = style.focusStrength;
     update();
 }
 
@@ -115,10 +110,31 @@ QList<TBoardHighlight *> TBoardHighlight::Linked(bool includeSelf) const
 const QImage &TBoardHighlight::CurrentImage() const
 {
     if (m_popupActive && m_lit)
-        return m_focusImage;
+        return FocusImage();
     if (m_popupActive || m_lit)
-        return m_hotImage;
+        return HotImage();
     return m_idleImage;
+}
+
+const QImage &TBoardHighlight::HotImage() const
+{
+    if (m_hotImage.isNull() && m_lookStyle)
+        m_hotImage = tintedLook(m_lookStyle->hotStrength, false);
+    return m_hotImage;
+}
+
+const QImage &TBoardHighlight::FocusImage() const
+{
+    if (m_focusImage.isNull() && m_lookStyle)
+        m_focusImage = tintedLook(m_lookStyle->focusStrength, true);
+    return m_focusImage;
+}
+
+QImage TBoardHighlight::tintedLook(float strength, bool whiteCore) const
+{
+    QImage look = m_background.copy();
+    HighlightStyle::tintEllipse(look, strength, m_lookStyle->tint, whiteCore);
+    return look;
 }
 
 // ---- drawing ---------------------------------------------------------------
@@ -149,13 +165,11 @@ QImage TBoardHighlight::backgroundUnder() const
 
 void TBoardHighlight::buildImages()
 {
-    const QImage background = backgroundUnder();
-    m_idleImage = background.copy();
-    HighlightStyle::tintEllipse(m_idleImage, m_idleStrength, m_tintColor, false);
-    m_focusImage = background.copy();
-    HighlightStyle::tintEllipse(m_focusImage, m_focusStrength, m_tintColor, true);
-    m_hotImage = background.copy();
-    HighlightStyle::tintEllipse(m_hotImage, m_hotStrength, m_tintColor, false);
+    // Only the idle look is on the first frame; the other two are tinted from
+    // this same background when the pointer or a popup first asks for them.
+    m_lookStyle = &HighlightStyle::of(m_highlightType);
+    m_background = backgroundUnder();
+    m_idleImage = tintedLook(m_lookStyle->idleStrength, false);
 }
 
 void TBoardHighlight::Paint(QPainter &canvas)

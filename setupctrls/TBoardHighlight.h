@@ -7,6 +7,7 @@
 #include <QImage>
 
 class TBoardImage;
+struct HighlightStyle;
 class TMainMenu;
 class TMenuItem;
 class TPopupForm;
@@ -48,8 +49,8 @@ public:
     TPopupForm *Popup() const { return m_popup; }
     TMainMenu *BoardMenu() const { return m_boardMenu; }
     const QImage &IdleImage() const { return m_idleImage; }
-    const QImage &HotImage() const { return m_hotImage; }
-    const QImage &FocusImage() const { return m_focusImage; }
+    const QImage &HotImage() const;
+    const QImage &FocusImage() const;
 
     // The look painted for a state: focus when lit and active, hot when
     // one of them, idle otherwise.
@@ -85,19 +86,20 @@ protected:
 
 private:
     void buildImages();
+    QImage tintedLook(float strength, bool whiteCore) const;
     QImage backgroundUnder() const;
     void buildPopup();
     void walk(int step);
     TMenuItem *menuEntry() const;
     bool groupPopupVisible() const;
 
+    // What lay under the highlight and its kind at its first paint; the
+    // looks are tinted from them, the hot and focus ones when first wanted.
+    QImage m_background;
+    const HighlightStyle *m_lookStyle = nullptr;
     QImage m_idleImage;
-    QImage m_focusImage;
-    QImage m_hotImage;
-    float m_idleStrength = 0;
-    float m_focusStrength = 0;
-    float m_hotStrength = 0;
-    TColor m_tintColor;
+    mutable QImage m_focusImage;
+    mutable QImage m_hotImage;
     Guide::THighlightType m_highlightType = Guide::THighlightType::htOptions;
     bool m_lit = false;
     TPopupForm *m_popup = nullptr;

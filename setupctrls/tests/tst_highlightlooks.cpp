@@ -227,8 +227,29 @@ private slots:
         QCOMPARE(h.DisplayTitle(), display);
     }
 
+    // A look first wanted later shows what lay under the highlight at its
+    // first paint, not the state a lower overlapping highlight is in now.
+    void laterLooksKeepTheFirstPaintsBackground()
+    {
+        BoardWindow reference;
+        reference.addHighlight("Lower", "Power", THighlightType::htSettings, QRect(20, 20, 65, 65));
+        TBoardHighlight *expected =
+            reference.addHighlight("Upper", "LED", THighlightType::htOptions, QRect(60, 40, 65, 65));
+        QVERIFY(reference.show());
+
+        BoardWindow window;
+        TBoardHighlight *lower = window.addHighlight("Lower", "Power", THighlightType::htSettings, QRect(20, 20, 65, 65));
+        TBoardHighlight *upper = window.addHighlight("Upper", "LED", THighlightType::htOptions, QRect(60, 40, 65, 65));
+        QVERIFY(window.show());
+        QVERIFY(openPopup(lower));
+        QVERIFY(lower->Lit());
+        QVERIFY(lower->CurrentImage() != lower->IdleImage());
+        QCOMPARE(upper->HotImage(), expected->HotImage());
+        QCOMPARE(upper->FocusImage(), expected->FocusImage());
+    }
+
     // The looks and the menu entry are made once; a later change of kind
-    // rebuilds neither.
+    // rebuilds neither, also for the looks first wanted after it.
     void typeChangeAfterFirstPaintKeepsDrawingAndMenu()
     {
         BoardWindow window;
@@ -239,6 +260,10 @@ private slots:
 
         h->SetHighlightType(THighlightType::htCalibration);
         QCOMPARE(h->IdleImage(), idle);
+        QImage photograph(h->size(), QImage::Format_RGB32);
+        photograph.fill(BoardWindow::kPictureColor);
+        QCOMPARE(h->HotImage(), tinted(photograph, THighlightType::htOptions, Look::Hot));
+        QCOMPARE(h->FocusImage(), tinted(photograph, THighlightType::htOptions, Look::Focus));
         QTRY_COMPARE(lookOf(h), QString("idle"));
         QCOMPARE(window.topLevelCaptions(), QStringList({"&File", "&Options", "&Help"}));
         QCOMPARE(window.entryCaptions("&Options"), QStringList{"LED"});
