@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QMetaProperty>
 #include <QSet>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -146,14 +148,24 @@ QObject *Loader::create(const QJsonObject &desc, QObject *container)
 
 void Loader::applyProperties(QObject *object, const QJsonObject &properties)
 {
+    // Looked up by name rather than by walking the hundred properties every
+    // widget has; written in the order the classes declare them, as a setter
+    // may rely on an earlier one. A name that is no property is reported
+    // after the others are written, as a bad value among them comes first.
     const QMetaObject *meta = object->metaObject();
-    QSet<QString> used;
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
+    QVarLengthArray<int, 16> indices;
+    QString unknown;
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        const int index = meta->indexOfProperty(it.key().toLatin1().constData());
+        if (index >= 0 && QLatin1String(meta->property(index).name()) == it.key())
+            indices.append(index);
+        else if (unknown.isEmpty())
+            unknown = it.key();
+    }
+    std::sort(indices.begin(), indices.end());
+    for (const int index : indices) {
+        const QMetaProperty property = meta->property(index);
         const QString name = QString::fromLatin1(property.name());
-        if (!properties.contains(name))
-            continue;
-        used.insert(name);
         try {
             writeValue(object, property, properties.value(name));
         } catch (const FieldError &e) {
@@ -162,9 +174,8 @@ void Loader::applyProperties(QObject *object, const QJsonObject &properties)
             fail(object, name, QString::fromUtf8(e.what()));
         }
     }
-    for (auto it = properties.begin(); it != properties.end(); ++it)
-        if (!used.contains(it.key()))
-            fail(object, it.key(), QStringLiteral("no such property"));
+    if (!unknown.isEmpty())
+        fail(object, unknown, QStringLiteral("no such property"));
 }
 
 void Loader::bindEvents(QObject *object, const QJsonObject &events)
