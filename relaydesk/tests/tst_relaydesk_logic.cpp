@@ -91,7 +91,8 @@ void TestRelaydeskLogic::colorsFromReading()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<int>, limeChannels);
     std::array<std::uint8_t, 4> reading;
-    std::copy(bytes.begin(), bytes.end(), reading.begin());
+    QCOMPARE(bytes.size(), qsizetype(reading.size()));
+    std::copy_n(bytes.constBegin(), reading.size(), reading.begin());
     const auto colors = ChannelColors::fromReading(reading);
     for (int n = 0; n < 32; ++n)
         QVERIFY2(colors[n] == (limeChannels.contains(n) ? Colors::clLime : Colors::clRed),
