@@ -94,8 +94,16 @@ st_popup_open() { xs_wait_window "^$1" 0 >/dev/null; }
 
 st_popup_closed() { xs_wait_no_window "^$1" 0; }
 
-# st_menu KEYS...: activates the main window and types the keys.
-st_menu() { xs_keys "$st_main" "$@"; }
+# st_menu KEY KEYS...: activates the main window, opens a menu with the
+# first key and, once the menu is up, types the others; a loaded machine
+# may take longer to show the menu than the keys take to arrive.
+st_menu() {
+  xs_keys "$st_main" "$1"
+  shift
+  sleep 0.4
+  (($#)) && xdotool key --clearmodifiers --delay 120 "$@" 2>/dev/null
+  return 0
+}
 
 # st_menu_toggles TITLE KEYS...: the entry reached with the keys opens the
 # window of that title when it is closed and closes it when it is open;
