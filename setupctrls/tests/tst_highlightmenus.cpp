@@ -18,20 +18,20 @@ using Guide::THighlightType;
 namespace {
 
 // "S:Title", "C:Title", "O:Title": a highlight's kind and title, in paint order.
-THighlightType typeOf(const QString &spec)
+THighlightType typeOf(const QString &description)
 {
-    switch (spec.at(0).toLatin1()) {
+    switch (description.at(0).toLatin1()) {
     case 'S': return THighlightType::htSettings;
     case 'C': return THighlightType::htCalibration;
     default: return THighlightType::htOptions;
     }
 }
 
-void addHighlights(BoardWindow &window, const QStringList &specs)
+void addHighlights(BoardWindow &window, const QStringList &descriptions)
 {
     int x = 5;
-    for (const QString &spec : specs) {
-        window.addHighlight("H" + QString::number(x), spec.mid(2), typeOf(spec), QRect(x, 20, 20, 20));
+    for (const QString &description : descriptions) {
+        window.addHighlight("H" + QString::number(x), description.mid(2), typeOf(description), QRect(x, 20, 20, 20));
         x += 25;
     }
 }
@@ -87,9 +87,9 @@ private slots:
         addHighlights(window, highlights);
         QVERIFY(window.show());
         QCOMPARE(window.topLevelCaptions(), expected);
-        for (const QString &spec : highlights) {
-            const QString top = spec.startsWith('S') ? "&Settings" : spec.startsWith('C') ? "&Calibration" : "&Options";
-            QCOMPARE(window.entryCaptions(top), spec.size() > 2 ? QStringList{spec.mid(2)} : QStringList{});
+        for (const QString &description : highlights) {
+            const QString top = description.startsWith('S') ? "&Settings" : description.startsWith('C') ? "&Calibration" : "&Options";
+            QCOMPARE(window.entryCaptions(top), description.size() > 2 ? QStringList{description.mid(2)} : QStringList{});
             QCOMPARE(window.topLevel(top)->parent(), window.form);
             QVERIFY(!window.topLevel(top)->OnClick());
         }
