@@ -3,9 +3,10 @@
 #include "TForm.h"
 #include "TTimer.h"
 
+#include "IdleLoop.h"
+
 #include <QAbstractEventDispatcher>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -15,19 +16,6 @@
 #include <QTimer>
 #include <optional>
 #include <stdexcept>
-
-namespace {
-
-// Runs a real event loop for a while: QTest::qWait never lets the loop
-// block, so it never reaches an idle moment.
-void runLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
 
 class TestApplication : public QObject
 {
@@ -57,12 +45,12 @@ private slots:
             ++idles;
             Application()->setOnIdle({}); // the handler unhooks itself, as the supporter does
         });
-        runLoop(50);
+        IdleLoop::run(50);
         QCOMPARE(idles, 0);
         form.Show();
-        runLoop(100);
+        IdleLoop::run(100);
         QCOMPARE(idles, 1);
-        runLoop(50);
+        IdleLoop::run(50);
         QCOMPARE(idles, 1);
         // Cleared, the idle event is off the loop, not run for nothing at every pass.
         QVERIFY(!QObject::disconnect(QAbstractEventDispatcher::instance(),
@@ -91,10 +79,10 @@ private slots:
         Application()->setMainForm(&form);
         Application()->setDesktopIdentity("varn-test-program");
         QCOMPARE(QGuiApplication::desktopFileName(), QString("varn-test-program"));
-        runLoop(50);
+        IdleLoop::run(50);
         QVERIFY(QApplication::windowIcon().isNull());
         form.Show();
-        runLoop(100);
+        IdleLoop::run(100);
         QVERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(!form.windowIcon().isNull());
         Application()->setMainForm(nullptr);

@@ -17,8 +17,9 @@
 #include "TTechForm.h"
 #include "TThreeJumper.h"
 
+#include "IdleLoop.h"
+
 #include <QAbstractButton>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -26,14 +27,6 @@
 using Guide::TJumperState;
 
 namespace {
-
-// QTest::qWait never lets the loop block, so idle moments need a real loop.
-void runLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QStringList captionsOf(const TMenuItem *item)
 {
@@ -63,7 +56,7 @@ class TestMainForm : public QObject
     {
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        runLoop(250); // first paint, the idle build, and the help window's tick
+        IdleLoop::run(250); // first paint, the idle build, and the help window's tick
     }
 
     TPopupForm *openPopup(const char *highlight)
@@ -127,7 +120,7 @@ private slots:
         THelpForm *help = part<TSetupSupporter>("SetSup")->HelpForm();
         QVERIFY(help->isVisible());
         help->Close();
-        runLoop(250);
+        IdleLoop::run(250);
         QVERIFY(!help->isVisible()); // later idle moments do not show it again
         m_form->Howtousethisprogram1Click(m_form.get());
         QVERIFY(help->isVisible());

@@ -13,30 +13,11 @@
 #include "TRichEdit.h"
 #include "TTechForm.h"
 
-#include <QEventLoop>
+#include "IdleLoop.h"
+
 #include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// Runs a real event loop until done() holds or the time is up: QTest's
-// waiting never lets the loop block, so it never reaches an idle moment.
-bool runLoopUntil(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
-} // namespace
 
 // The stand-in driver library is on the loader's search path; it reports
 // FAKE_KRTWDM_CARDS cards.
@@ -302,13 +283,13 @@ private slots:
         TSetupSupporter *supporter = w.supporter;
         Application()->setOnIdle([supporter](QObject *sender, bool &done) { supporter->AppIdle(sender, done); });
         w.form->Show();
-        QVERIFY(runLoopUntil([&] { return supporter->HelpForm() != nullptr; }));
+        QVERIFY(IdleLoop::runUntil([&] { return supporter->HelpForm() != nullptr; }));
         QVERIFY(!Application()->OnIdle());
         QVERIFY(!supporter->HelpForm()->isVisible());
         QTRY_VERIFY(supporter->HelpForm()->isVisible());
 
         supporter->HelpForm()->SetVisible(false);
-        runLoopUntil([] { return false; }, 350);
+        IdleLoop::runUntil([] { return false; }, 350);
         QVERIFY(!supporter->HelpForm()->isVisible());
         QCOMPARE(w.form->ClientArea()->findChildren<TLabel *>("HeaderLabel").size(), 1);
         QCOMPARE(w.form->findChildren<THelpForm *>().size(), 1);
