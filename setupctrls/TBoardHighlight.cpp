@@ -217,7 +217,7 @@ void TBoardHighlight::MouseLeave(TMessage &message)
         } else {
             m_popup->Close();
         }
-    } else if (!m_createPopup && !groupPopupVisible()) {
+    } else if (TForm *popup = groupPopup(); !m_createPopup && !(popup && popup->isVisible())) {
         // Nothing else would ever put out a highlight that opens no popup.
         Unlight();
     }
@@ -295,13 +295,15 @@ void TBoardHighlight::Unlight()
     update();
 }
 
-bool TBoardHighlight::groupPopupVisible() const
+// A window that any highlight of this group made: the pair (caption, Tag)
+// names the group's popup.
+TForm *TBoardHighlight::groupPopup() const
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<TForm *>(w); form && form->isVisible() && form->Caption() == m_displayTitle
-                                                   && form->Tag() == static_cast<int>(m_highlightType))
-            return true;
-    return false;
+        if (auto *form = qobject_cast<TForm *>(w);
+            form && form->Caption() == m_displayTitle && form->Tag() == static_cast<int>(m_highlightType))
+            return form;
+    return nullptr;
 }
 
 // ---- the popup -------------------------------------------------------------
@@ -314,10 +316,8 @@ void TBoardHighlight::ShowPopup()
         m_popup->Show();
         return;
     }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<TForm *>(w);
-            form && form->Caption() == m_displayTitle && form->Tag() == static_cast<int>(m_highlightType))
-            return; // a linked highlight's popup serves this one
+    if (groupPopup())
+        return; // a linked highlight's popup serves this one
     buildPopup();
 }
 

@@ -91,7 +91,7 @@ private:
     void buildPopup();
     void walk(int step);
     TMenuItem *menuEntry() const;
-    bool groupPopupVisible() const;
+    TForm *groupPopup() const;
 
     // What lay under the highlight and its kind at its first paint; the
     // looks are tinted from them, the hot and focus ones when first wanted.
