@@ -168,8 +168,6 @@ void Loader::applyProperties(QObject *object, const QJsonObject &properties)
         const QString name = QString::fromLatin1(property.name());
         try {
             writeValue(object, property, properties.value(name));
-        } catch (const FieldError &e) {
-            fail(object, name, QString::fromUtf8(e.what()));
         } catch (const std::exception &e) {
             fail(object, name, QString::fromUtf8(e.what()));
         }
