@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,6 +54,7 @@ private:
     QString m_path;
     QList<PendingReference> m_references;
     QList<QObject *> m_created;
+    QHash<QString, QObject *> m_byName; // case-folded names, as components are found regardless of case
 };
 
 QString describe(const QObject *object)
@@ -98,6 +100,7 @@ void Loader::run()
     m_form->setObjectName(root.value(QStringLiteral("name")).toString());
     m_form->BeginLoading();
     m_created.append(m_form);
+    m_byName.insert(m_form->objectName().toCaseFolded(), m_form);
     apply(m_form, root);
     resolveReferences();
     for (QObject *object : std::as_const(m_created))
@@ -142,6 +145,7 @@ QObject *Loader::create(const QJsonObject &desc, QObject *container)
     if (auto *control = qobject_cast<TControl *>(object))
         control->BeginLoading();
     m_created.append(object);
+    m_byName.insert(name.toCaseFolded(), object);
     apply(object, desc);
     return object;
 }
@@ -297,15 +301,7 @@ void Loader::writeValue(QObject *object, const QMetaProperty &property, const QJ
         throw FieldError("the property cannot be set");
 }
 
-QObject *Loader::findComponent(const QString &name) const
-{
-    if (m_form->objectName().compare(name, Qt::CaseInsensitive) == 0)
-        return m_form;
-    for (QObject *object : m_created)
-        if (object->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return object;
-    return nullptr;
-}
+QObject *Loader::findComponent(const QString &name) const { return m_byName.value(name.toCaseFolded()); }
 
 void Loader::resolveReferences()
 {
