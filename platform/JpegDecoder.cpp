@@ -1,10 +1,10 @@
 #include "JpegDecoder.h"
 
+#include "JpegLibrary.h"
+
 #include <QByteArray>
 #include <csetjmp>
 #include <cstdio>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -68,24 +68,24 @@ namespace {
 
 // Kept apart from decode() so that no C++ object lives in the frame that
 // setjmp returns to twice; the image belongs to the caller.
-bool runDecoder(jpeg_decompress_struct &info, ErrorManager &errors, jpeg_progress_mgr &progress,
-                const QByteArray &data, QImage &image)
+bool runDecoder(const JpegLibrary::Functions &jpeg, jpeg_decompress_struct &info, ErrorManager &errors,
+                jpeg_progress_mgr &progress, const QByteArray &data, QImage &image)
 {
     if (setjmp(errors.jump))
         return false;
-    jpeg_create_decompress(&info);
+    jpeg.createDecompress(&info, JPEG_LIB_VERSION, sizeof info);
     info.mem->max_memory_to_use = kMaxDecoderMemory;
     progress.progress_monitor = checkScanCount;
     info.progress = &progress;
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
+    jpeg.memSrc(&info, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg.readHeader(&info, TRUE);
     if (static_cast<unsigned long long>(info.image_width) * info.image_height > kMaxPixels) {
         std::snprintf(errors.message, sizeof errors.message, "image too large (%u x %u)", info.image_width,
                       info.image_height);
         return false;
     }
     info.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&info);
+    jpeg.startDecompress(&info);
 
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (image.isNull()) {
@@ -95,9 +95,9 @@ bool runDecoder(jpeg_decompress_struct &info, ErrorManager &errors, jpeg_progres
     }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+        jpeg.readScanlines(&info, &row, 1);
     }
-    jpeg_finish_decompress(&info);
+    jpeg.finishDecompress(&info);
     return true;
 }
 
@@ -105,17 +105,19 @@ bool runDecoder(jpeg_decompress_struct &info, ErrorManager &errors, jpeg_progres
 
 QImage JpegDecoder::decode(const QByteArray &data)
 {
+    const JpegLibrary library;
+    const JpegLibrary::Functions &jpeg = library.functions();
     jpeg_decompress_struct info{};
     ErrorManager errors{};
-    info.err = jpeg_std_error(&errors.base);
+    info.err = jpeg.stdError(&errors.base);
     errors.base.error_exit = errorExit;
     errors.base.emit_message = emitMessage;
     errors.base.output_message = outputMessage;
 
     jpeg_progress_mgr progress{};
     QImage image;
-    const bool ok = runDecoder(info, errors, progress, data, image);
-    jpeg_destroy_decompress(&info);
+    const bool ok = runDecoder(jpeg, info, errors, progress, data, image);
+    jpeg.destroyDecompress(&info);
     if (!ok)
         throw JpegError(std::string("Invalid JPEG image: ") + errors.message);
     return image;

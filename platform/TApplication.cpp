@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "IdleDetector.h"
+#include "AppStyle.h"
 #include "SystemDialogs.h"
 #include "TForm.h"
 
@@ -25,20 +27,20 @@ qint64 clockNs(clockid_t clock)
 
 // Start-up timing for the benchmarks, alive only when VARN_BENCH_REPORT
 // names a file (or is 1 for standard error). A mark is taken at the first
-// idle moment after its window painted at which no paint of that window is
-// still queued, so a paint that moves things and asks for another does not
-// count as a finished frame. Each is
-// written as "<mark> monotonic-ns=<CLOCK_MONOTONIC> cpu-ns=<process CPU
-// time>"; the first, "first-frame", belongs to the first window painted.
+// idle moment (the queue empty, paints included) after its window painted,
+// so a paint that changes things and asks for another is part of the frame.
+// Each is written as "<mark> monotonic-ns=<CLOCK_MONOTONIC> cpu-ns=<process
+// CPU time>"; the first, "first-frame", belongs to the first window painted.
 // After the mark named by VARN_BENCH_UNTIL (default first-frame) the program
 // quits, unless VARN_BENCH_STAY is 1: then it stays until it is ended.
 class BenchReport : public QObject
 {
 public:
-    static void startIfAsked(QCoreApplication *application)
+    static bool startIfAsked(QCoreApplication *application, IdleDetector *idleMoments)
     {
         if (!qEnvironmentVariableIsEmpty("VARN_BENCH_REPORT"))
-            s_report = new BenchReport(application);
+            s_report = new BenchReport(application, idleMoments);
+        return s_report;
     }
 
     static void mark(const char *name, QWidget *window)
@@ -55,15 +57,13 @@ private:
         bool painted = false;
     };
 
-    explicit BenchReport(QCoreApplication *application)
+    BenchReport(QCoreApplication *application, IdleDetector *idleMoments)
         : QObject(application),
           m_path(qEnvironmentVariable("VARN_BENCH_REPORT")),
           m_until(qEnvironmentVariable("VARN_BENCH_UNTIL", QStringLiteral("first-frame"))),
-          m_stay(qEnvironmentVariableIntValue("VARN_BENCH_STAY") == 1),
-          m_queueEnd(QEvent::registerEventType())
+          m_stay(qEnvironmentVariableIntValue("VARN_BENCH_STAY") == 1)
     {
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                &BenchReport::onAboutToBlock);
+        connect(idleMoments, &IdleDetector::idle, this, &BenchReport::onIdle);
         await(QStringLiteral("first-frame"), nullptr);
     }
 
@@ -84,44 +84,23 @@ private:
         QWidget *window = static_cast<QWidget *>(watched)->window();
         if (!next.window && !next.painted)
             next.window = window;
-        if (window == next.window) {
+        if (window == next.window)
             next.painted = true;
-            m_paintedSinceCandidate = true;
-        }
         return false;
     }
 
-    void onAboutToBlock()
+    void onIdle()
     {
-        if (m_pending.empty() || !m_pending.front().painted || m_candidate)
+        if (m_pending.empty() || !m_pending.front().painted)
             return;
-        // A candidate: it holds if what was queued before it paints nothing
-        // more. The check goes behind the queued paints (posted at low
-        // priority) but ahead of those that work done from now on asks for.
-        m_candidate = true;
-        m_paintedSinceCandidate = false;
-        m_candidateWallNs = clockNs(CLOCK_MONOTONIC);
-        m_candidateCpuNs = clockNs(CLOCK_PROCESS_CPUTIME_ID);
-        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(m_queueEnd)), Qt::LowEventPriority);
-    }
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() != m_queueEnd)
-            return QObject::event(event);
-        m_candidate = false;
-        if (!m_paintedSinceCandidate)
-            takeMark();
-        return true;
-    }
-
-    void takeMark()
-    {
         const QString mark = m_pending.front().mark;
         m_pending.pop_front();
         if (m_pending.empty())
             QCoreApplication::instance()->removeEventFilter(this);
-        write(QStringLiteral("%1 monotonic-ns=%2 cpu-ns=%3").arg(mark).arg(m_candidateWallNs).arg(m_candidateCpuNs));
+        write(QStringLiteral("%1 monotonic-ns=%2 cpu-ns=%3")
+                  .arg(mark)
+                  .arg(clockNs(CLOCK_MONOTONIC))
+                  .arg(clockNs(CLOCK_PROCESS_CPUTIME_ID)));
         if (mark == m_until && !m_stay)
             QCoreApplication::exit(0);
     }
@@ -141,20 +120,19 @@ private:
     const QString m_path;
     const QString m_until;
     const bool m_stay;
-    const int m_queueEnd;
     std::deque<Pending> m_pending;
-    bool m_candidate = false;
-    bool m_paintedSinceCandidate = false;
-    qint64 m_candidateWallNs = 0;
-    qint64 m_candidateCpuNs = 0;
 };
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), m_idleMoments(new IdleDetector(this))
 {
     setQuitOnLastWindowClosed(false);
-    BenchReport::startIfAsked(this);
+    setStyle(new AppStyle);
+    // The report's marks come first at an idle moment, before OnIdle's work.
+    m_benchReport = BenchReport::startIfAsked(this, m_idleMoments);
+    connect(m_idleMoments, &IdleDetector::idle, this, &TApplication::onIdleMoment);
+    m_idleMoments->setActive(m_benchReport);
 }
 
 void TApplication::reportMark(const char *mark, QWidget *window) { BenchReport::mark(mark, window); }
@@ -205,35 +183,30 @@ void TApplication::setMainForm(TForm *form)
     // be asked to paint; its client area always is.
     if (form)
         form->ClientArea()->installEventFilter(this);
+    updateIdleListening();
 }
 
 void TApplication::setOnIdle(TIdleEvent handler)
 {
     m_onIdle = std::move(handler);
-    auto *dispatcher = QAbstractEventDispatcher::instance();
-    if (m_onIdle && !m_idleConnected && dispatcher) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TApplication::onAboutToBlock);
-        m_idleConnected = true;
-    } else if (!m_onIdle && m_idleConnected) {
-        // Deferred: this may run inside the idle handler itself.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_onIdle && m_idleConnected) {
-                disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                           &TApplication::onAboutToBlock);
-                m_idleConnected = false;
-            }
-        });
-    }
+    updateIdleListening();
+}
+
+void TApplication::updateIdleListening()
+{
+    m_idleMoments->setActive(m_benchReport || (m_onIdle && m_mainFormPainted));
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && m_mainForm && watched == m_mainForm->ClientArea())
+    if (event->type() == QEvent::Paint && m_mainForm && watched == m_mainForm->ClientArea() && !m_mainFormPainted) {
         m_mainFormPainted = true;
+        updateIdleListening();
+    }
     return QApplication::eventFilter(watched, event);
 }
 
-void TApplication::onAboutToBlock()
+void TApplication::onIdleMoment()
 {
     if (!m_mainFormPainted || !m_onIdle)
         return;

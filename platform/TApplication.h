@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 
+class IdleDetector;
 class TForm;
 
 using TIdleEvent = std::function<void(QObject *sender, bool &done)>;
@@ -34,8 +35,8 @@ public:
     TForm *MainForm() const;
     void setMainForm(TForm *form);
 
-    // Fires at the first moment the queue is empty once the main form has
-    // painted, and at every later one while set.
+    // Fires at the first moment the queue is empty (paints included) once
+    // the main form has painted, and at every later one while set.
     const TIdleEvent &OnIdle() const { return m_onIdle; }
     void setOnIdle(TIdleEvent handler);
 
@@ -69,7 +70,8 @@ public:
     static void reportMark(const char *mark, QWidget *window);
 
 private:
-    void onAboutToBlock();
+    void onIdleMoment();
+    void updateIdleListening();
     void applyPendingIcon();
     void showPendingErrors();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,7 +79,8 @@ private:
     QPointer<TForm> m_mainForm;
     TIdleEvent m_onIdle;
     bool m_mainFormPainted = false;
-    bool m_idleConnected = false;
+    IdleDetector *const m_idleMoments;
+    bool m_benchReport = false;
     QString m_pendingIconName;
     bool m_iconConnected = false;
     QStringList m_pendingErrors;

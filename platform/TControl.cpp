@@ -1,6 +1,7 @@
 #include "TControl.h"
 
 #include "ControlGeometry.h"
+#include "FontFamilies.h"
 #include "TApplication.h"
 
 #include <QMouseEvent>
@@ -69,8 +70,9 @@ void TControl::SetTabStop(bool stop)
 
 void TControl::SetFontName(const QString &name)
 {
+    m_fontName = name;
     QFont f = font();
-    f.setFamilies({name, QApplication::font().family()});
+    f.setFamilies(FontFamilies::forName(name));
     setFont(f);
 }
 

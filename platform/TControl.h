@@ -66,7 +66,7 @@ public:
     QString Hint() const { return toolTip(); }
     void SetHint(const QString &hint) { setToolTip(hint); }
 
-    QString FontName() const { return font().family(); }
+    QString FontName() const { return m_fontName.isEmpty() ? font().family() : m_fontName; }
     void SetFontName(const QString &name);
     int FontSize() const { return font().pointSize(); }
     void SetFontSize(int points);
@@ -136,6 +136,7 @@ private:
     int m_tag = 0;
     int m_tabOrder = -1;
     TColor m_fontColor = Colors::clWindowText;
+    QString m_fontName; // as the layout named it, installed or not
     TNotifyEvent m_onClick;
     QWidget *m_watchedParent = nullptr;
     QWidget *m_inner = nullptr;

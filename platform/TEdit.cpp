@@ -1,22 +1,141 @@
 #include "TEdit.h"
 
+#include "EditBoxText.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <limits>
 
-TEdit::TEdit(QWidget *parent) : TControl(parent), m_edit(new QLineEdit(this))
+namespace {
+// The toolkit's line edit keeps these between its contents and its text.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+} // namespace
+
+TEdit::TEdit(QWidget *parent) : TControl(parent)
 {
-    Wrap(m_edit);
+    setCursor(Qt::IBeamCursor);
     SetTabStop(true);
     SetBounds(0, 0, 121, 21);
-    SetMaxLength(0);
+    // Assistive tools explore a window without focusing each box.
+    if (QAccessible::isActive())
+        editor();
 }
 
-QString TEdit::Text() const { return m_edit->text(); }
+QString TEdit::Text() const { return m_edit ? m_edit->text() : m_text; }
 
-void TEdit::SetText(const QString &text) { m_edit->setText(text); }
+void TEdit::SetText(const QString &text)
+{
+    if (m_edit) {
+        m_edit->setText(text);
+        return;
+    }
+    m_text = EditBoxText::limited(text, m_maxLength);
+    update();
+}
 
 void TEdit::SetMaxLength(int length)
 {
     m_maxLength = qMax(0, length);
+    if (m_edit) {
+        m_edit->setMaxLength(m_maxLength > 0 ? m_maxLength : std::numeric_limits<int>::max());
+        return;
+    }
+    m_text = EditBoxText::limited(m_text, m_maxLength);
+    update();
+}
+
+QLineEdit *TEdit::editor() { return makeEditor(Qt::OtherFocusReason); }
+
+QLineEdit *TEdit::makeEditor(Qt::FocusReason reason)
+{
+    if (m_edit)
+        return m_edit;
+    m_edit = new QLineEdit(this);
     m_edit->setMaxLength(m_maxLength > 0 ? m_maxLength : std::numeric_limits<int>::max());
+    m_edit->setText(m_text);
+    m_text.clear();
+    m_edit->show();
+    // The line edit takes this control's place among the keyboard stops.
+    QWidget::setTabOrder(this, m_edit);
+    // Focus passes on with its reason: a box reached by Tab selects its text.
+    if (hasFocus())
+        m_edit->setFocus(reason);
+    setFocusPolicy(Qt::NoFocus);
+    Wrap(m_edit);
+    unsetCursor();
+    return m_edit;
+}
+
+void TEdit::initStyleOption(QStyleOptionFrame &option) const
+{
+    option.initFrom(this);
+    option.rect = contentsRect();
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+}
+
+void TEdit::Paint(QPainter &canvas)
+{
+    if (m_edit)
+        return;
+    QStyleOptionFrame panel;
+    initStyleOption(panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &canvas, this);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    canvas.setClipRect(contents);
+
+    const Qt::LayoutDirection direction = EditBoxText::direction(m_text, layoutDirection());
+    QTextLayout layout(EditBoxText::displayed(m_text), font());
+    QTextOption option = layout.textOption();
+    option.setTextDirection(direction);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = qMax(metrics.boundingRect(m_text).height(), metrics.height());
+    const QRect lineRect(contents.x() + kHorizontalMargin, contents.y() + (contents.height() - lineHeight + 1) / 2,
+                         contents.width() - 2 * kHorizontalMargin, lineHeight);
+    const int scroll = EditBoxText::scroll(qRound(line.naturalTextWidth()), qRound(line.cursorToX(m_text.size())),
+                                           lineRect.width(), direction);
+    // Kept on the font's baseline whatever the scripts in the text.
+    const QPoint origin = lineRect.topLeft() - QPoint(scroll, qRound(line.ascent()) - metrics.ascent());
+    canvas.setPen(palette().text().color());
+    layout.draw(&canvas, origin);
+}
+
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    TControl::focusInEvent(event);
+    makeEditor(event->reason());
+}
+
+void TEdit::forwardMouse(QMouseEvent *event)
+{
+    QMouseEvent forwarded(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(editor(), &forwarded);
+    event->setAccepted(forwarded.isAccepted());
+}
+
+void TEdit::mousePressEvent(QMouseEvent *event) { forwardMouse(event); }
+void TEdit::mouseReleaseEvent(QMouseEvent *event) { forwardMouse(event); }
+void TEdit::mouseMoveEvent(QMouseEvent *event) { forwardMouse(event); }
+void TEdit::mouseDoubleClickEvent(QMouseEvent *event) { forwardMouse(event); }
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QContextMenuEvent forwarded(event->reason(), event->pos(), event->globalPos(), event->modifiers());
+    QCoreApplication::sendEvent(editor(), &forwarded);
 }

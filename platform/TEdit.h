@@ -3,8 +3,11 @@
 #include "TControl.h"
 
 class QLineEdit;
+class QStyleOptionFrame;
 
-// A single-line edit box.
+// A single-line edit box. Until it is first focused it draws itself as the
+// toolkit's line edit would and keeps its text; the line edit is made then,
+// so that a window of many boxes does not build them all before it shows.
 class TEdit : public TControl
 {
     Q_OBJECT
@@ -20,7 +23,27 @@ public:
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int length);
 
+    // The line edit, made now if it was not yet.
+    QLineEdit *editor();
+    bool hasEditor() const { return m_edit; }
+
+protected:
+    void Paint(QPainter &canvas) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
-    QLineEdit *m_edit;
+    QLineEdit *makeEditor(Qt::FocusReason reason);
+    void initStyleOption(QStyleOptionFrame &option) const;
+    // Mouse input that began before the line edit existed still reaches this
+    // control; it belongs to the line edit.
+    void forwardMouse(QMouseEvent *event);
+
+    QLineEdit *m_edit = nullptr;
+    QString m_text; // while there is no line edit
     int m_maxLength = 0;
 };

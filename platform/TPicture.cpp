@@ -2,8 +2,10 @@
 
 #include "JpegDecoder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 TPicture::TPicture(QObject *parent) : QObject(parent) {}
 
@@ -45,8 +47,14 @@ void TPicture::LoadFromData(const QByteArray &data, const QString &nameForErrors
         }
         return;
     }
+    // The bitmap reader is the toolkit's own: with the format fixed and no
+    // guessing, the reader does not load every image plugin to ask it first.
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
     QImage image;
-    if (!data.startsWith("BM") || !image.loadFromData(data, "BMP"))
+    if (!data.startsWith("BM") || !reader.read(&image))
         throw PictureError(
             QStringLiteral("%1: not a JPEG image or a bitmap, or the file is damaged").arg(nameForErrors).toStdString());
     set(Kind::Bitmap, image.convertToFormat(QImage::Format_RGB32));

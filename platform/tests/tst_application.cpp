@@ -1,3 +1,4 @@
+#include "IdleDetector.h"
 #include "SystemDialogs.h"
 #include "TApplication.h"
 #include "TForm.h"
@@ -5,12 +6,10 @@
 
 #include "IdleLoop.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,9 +52,7 @@ private slots:
         IdleLoop::run(50);
         QCOMPARE(idles, 1);
         // Cleared, the idle event is off the loop, not run for nothing at every pass.
-        QVERIFY(!QObject::disconnect(QAbstractEventDispatcher::instance(),
-                                     QMetaMethod::fromSignal(&QAbstractEventDispatcher::aboutToBlock), Application(),
-                                     QMetaMethod()));
+        QVERIFY(!Application()->findChild<IdleDetector *>()->isActive());
         Application()->setMainForm(nullptr);
     }
 

@@ -1,10 +1,12 @@
 #include "ComponentNames.h"
 #include "ControlGeometry.h"
+#include "FontFamilies.h"
 #include "Numeric.h"
 #include "TApplication.h"
 #include "TLabel.h"
 #include "TPanel.h"
 
+#include <QFontDatabase>
 #include <QTest>
 
 using Ctl::TAlign;
@@ -104,6 +106,24 @@ private slots:
     {
         QCOMPARE(Numeric::divTrunc(-5, 2), -2);
         QCOMPARE(Numeric::divTrunc(5, 2), 2);
+    }
+
+    // A family the system lacks goes straight to the default one; the
+    // control still names what the layout asked for.
+    void fontFamilies()
+    {
+        const QString fallback = QApplication::font().family();
+        const QString installed = QFontDatabase::families().value(0);
+        QVERIFY(!installed.isEmpty());
+        if (installed.compare(fallback, Qt::CaseInsensitive) != 0)
+            QCOMPARE(FontFamilies::forName(installed), QStringList({installed, fallback}));
+        QCOMPARE(FontFamilies::forName(fallback), QStringList{fallback});
+        QCOMPARE(FontFamilies::forName(QStringLiteral("No Such Family 1861")), QStringList{fallback});
+
+        TLabel label;
+        label.SetFontName(QStringLiteral("No Such Family 1861"));
+        QCOMPARE(label.FontName(), QStringLiteral("No Such Family 1861"));
+        QCOMPARE(label.font().families(), QStringList{fallback});
     }
 
     void anchors_data()

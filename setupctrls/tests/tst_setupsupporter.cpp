@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(header->FontSize(), 18);
         QVERIFY(header->FontStyle().testFlag(Ctl::TFontStyle::fsBold));
         QCOMPARE(header->FontColor(), Colors::clBlack);
-        QCOMPARE(header->font().families().value(0), QString("Tahoma"));
+        QCOMPARE(header->FontName(), QString("Tahoma"));
 
         QVERIFY(w.supporter->HelpForm());
         QVERIFY(w.supporter->TechForm());

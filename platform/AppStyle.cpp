@@ -1,0 +1,83 @@
+#include "AppStyle.h"
+
+#include "DeferredIconEngine.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QStyleOptionFrame>
+#include <memory>
+
+namespace {
+
+QString cacheKey(const QStyleOptionFrame &frame, qreal pixelRatio)
+{
+    return QStringLiteral("varn-edit-panel:%1x%2:%3:%4:%5:%6:%7:%8:%9")
+        .arg(frame.rect.width())
+        .arg(frame.rect.height())
+        .arg(int(frame.state))
+        .arg(frame.palette.cacheKey())
+        .arg(frame.lineWidth)
+        .arg(frame.midLineWidth)
+        .arg(int(frame.features))
+        .arg(int(frame.direction))
+        .arg(pixelRatio);
+}
+
+} // namespace
+
+AppStyle::AppStyle(QStyle *base) : QProxyStyle(base) {}
+
+bool AppStyle::cacheable(PrimitiveElement element, const QStyleOption *option, const QPainter *painter,
+                                const QWidget *widget)
+{
+    if (element != PE_PanelLineEdit || !qstyleoption_cast<const QStyleOptionFrame *>(option) || !painter)
+        return false;
+    // A copy is the same as a fresh drawing only where the painter merely
+    // moves things and blends them as usual.
+    if (painter->transform().type() > QTransform::TxTranslate ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
+        return false;
+    // Styles draw the panels inside combo and spin boxes differently.
+    const QWidget *parent = widget ? widget->parentWidget() : nullptr;
+    return !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent);
+}
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
+    if (!cacheable(element, option, painter, widget) || option->rect.isEmpty()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const auto &frame = *qstyleoption_cast<const QStyleOptionFrame *>(option);
+    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key = cacheKey(frame, pixelRatio);
+    QPixmap panel;
+    if (!QPixmapCache::find(key, &panel)) {
+        panel = QPixmap(frame.rect.size() * pixelRatio);
+        panel.setDevicePixelRatio(pixelRatio);
+        panel.fill(Qt::transparent);
+        QStyleOptionFrame atOrigin = frame;
+        atOrigin.rect.moveTo(0, 0);
+        QPainter onPanel(&panel);
+        QProxyStyle::drawPrimitive(element, &atOrigin, &onPanel, widget);
+        onPanel.end();
+        QPixmapCache::insert(key, panel);
+    }
+    painter->drawPixmap(frame.rect.topLeft(), panel);
+}
+
+QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    // The option and widget only tell the look; what the icon is made from
+    // must outlive the call.
+    const std::shared_ptr<const QStyleOption> optionKept = option ? std::make_shared<QStyleOption>(*option) : nullptr;
+    const QPointer<const QWidget> widgetKept(widget);
+    const QPointer<const AppStyle> self(this);
+    return QIcon(new DeferredIconEngine([self, icon, optionKept, widgetKept]() {
+        return self ? self->QProxyStyle::standardIcon(icon, optionKept.get(), widgetKept.data()) : QIcon();
+    }));
+}
