@@ -5,6 +5,7 @@
 #include "TApplication.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 using Ctl::TAlign;
@@ -147,12 +148,14 @@ void TControl::Paint(QPainter &) {}
 void TControl::MouseEnter(TMessage &) {}
 void TControl::MouseLeave(TMessage &) {}
 
-void TControl::paintEvent(QPaintEvent *)
+void TControl::paintEvent(QPaintEvent *event)
 {
+    m_paintRegion = event->region();
     TApplication::guard([this] {
         QPainter canvas(this);
         Paint(canvas);
     });
+    m_paintRegion = QRegion();
 }
 
 void TControl::enterEvent(QEnterEvent *)

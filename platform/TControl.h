@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "Types.h"
 
+#include <QRegion>
 #include <QWidget>
 
 class QPainter;
@@ -107,6 +108,9 @@ protected:
     void Wrap(QWidget *inner);
 
     virtual void Paint(QPainter &canvas);
+    // Whether the paint under way reaches area: what it does not reach may
+    // be left out. Outside a paint event everything is reached.
+    bool PaintReaches(const QRegion &area) const { return m_paintRegion.isEmpty() || m_paintRegion.intersects(area); }
     // While true, SetBounds passes sizes through CanAutoSize.
     virtual bool AutoSizing() const { return false; }
     virtual bool CanAutoSize(int &newWidth, int &newHeight);
@@ -140,4 +144,5 @@ private:
     TNotifyEvent m_onClick;
     QWidget *m_watchedParent = nullptr;
     QWidget *m_inner = nullptr;
+    QRegion m_paintRegion;
 };

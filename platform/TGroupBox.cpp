@@ -19,13 +19,20 @@ void TGroupBox::Paint(QPainter &p)
     const int lineY = metrics.height() / 2;
     // An etched frame: a dark line with a light one just inside it.
     const QRect frame(0, lineY, width() - 2, height() - lineY - 2);
-    p.setPen(pal.color(QPalette::Dark));
-    p.drawRect(frame);
-    p.setPen(pal.color(QPalette::Light));
-    p.drawRect(frame.translated(1, 1));
+    // A focused edit box inside blinks its cursor twice a second; the frame
+    // and caption are drawn again only when that repaint reaches them.
+    const QRegion lines = QRegion(frame.adjusted(0, 0, 2, 2)).subtracted(frame.adjusted(2, 2, -1, -1));
+    if (PaintReaches(lines)) {
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawRect(frame);
+        p.setPen(pal.color(QPalette::Light));
+        p.drawRect(frame.translated(1, 1));
+    }
     if (m_caption.isEmpty())
         return;
     const QRect text(8, 0, metrics.horizontalAdvance(m_caption) + 4, metrics.height());
+    if (!PaintReaches(text))
+        return;
     p.fillRect(text, pal.color(QPalette::Window));
     p.setPen(pal.color(QPalette::WindowText));
     p.drawText(text, Qt::AlignCenter, m_caption);

@@ -3,6 +3,7 @@
 #include "FontFamilies.h"
 #include "Numeric.h"
 #include "TApplication.h"
+#include "TGroupBox.h"
 #include "TLabel.h"
 #include "TPanel.h"
 
@@ -124,6 +125,32 @@ private slots:
         label.SetFontName(QStringLiteral("No Such Family 1861"));
         QCOMPARE(label.FontName(), QStringLiteral("No Such Family 1861"));
         QCOMPARE(label.font().families(), QStringList{fallback});
+    }
+
+    // A repaint of part of a group box (a blinking cursor inside it) may
+    // leave out the frame and caption it does not reach, but what it covers
+    // must come out as a whole paint would.
+    void groupBoxPartialRepaint_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("inside, as a cursor") << QRect(40, 40, 6, 12);
+        QTest::newRow("on the left lines") << QRect(0, 30, 3, 20);
+        QTest::newRow("on the bottom lines") << QRect(50, 96, 20, 4);
+        QTest::newRow("on the caption") << QRect(20, 0, 10, 6);
+        QTest::newRow("everything") << QRect(0, 0, 185, 105);
+    }
+
+    void groupBoxPartialRepaint()
+    {
+        QFETCH(QRect, area);
+        TGroupBox box;
+        box.SetCaption(QStringLiteral("Relay / FET Outputs"));
+        QImage whole(box.size(), QImage::Format_RGB32), part(box.size(), QImage::Format_RGB32);
+        whole.fill(Qt::magenta);
+        part.fill(Qt::magenta);
+        box.render(&whole);
+        box.render(&part, area.topLeft(), QRegion(area));
+        QCOMPARE(part.copy(area), whole.copy(area));
     }
 
     void anchors_data()
