@@ -2,6 +2,7 @@
 
 #include "IdleDetector.h"
 #include "AppStyle.h"
+#include "CursorBlinkTimeout.h"
 #include "SystemDialogs.h"
 #include "TForm.h"
 
@@ -129,6 +130,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), m
 {
     setQuitOnLastWindowClosed(false);
     setStyle(new AppStyle);
+    // Ten seconds, as the common desktops wait before a cursor stops blinking.
+    new CursorBlinkTimeout(std::chrono::seconds(10), this);
     // The report's marks come first at an idle moment, before OnIdle's work.
     m_benchReport = BenchReport::startIfAsked(this, m_idleMoments);
     connect(m_idleMoments, &IdleDetector::idle, this, &TApplication::onIdleMoment);

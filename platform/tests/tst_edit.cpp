@@ -1,9 +1,33 @@
+#include "CursorBlinkTimeout.h"
 #include "EditBoxText.h"
 #include "TEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget *widget, int &count) : QObject(widget), m_count(count) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int &m_count;
+};
+
+} // namespace
 
 class TestEdit : public QObject
 {
@@ -92,6 +116,34 @@ private slots:
         QVERIFY(box.editor()->hasFocus());
         QTest::keyClicks(box.editor(), QStringLiteral("Big "));
         QCOMPARE(box.Text(), QStringLiteral("Big Pump"));
+    }
+
+    // A focused box stops blinking its cursor after a while without input
+    // (it repaints no more), and blinks again at the next key.
+    void cursorStopsBlinkingWhenLeftAlone()
+    {
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        QVERIFY(flashTime > 0);
+        CursorBlinkTimeout timeout(300ms);
+        QWidget window;
+        QLineEdit edit(&window);
+        int paints = 0;
+        PaintCounter counter(&edit, paints);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit.setFocus();
+        QTRY_VERIFY(timeout.isBlinkStopped());
+        QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+        paints = 0;
+        QTest::qWait(flashTime);
+        QCOMPARE(paints, 0);
+        QTest::keyClick(&edit, Qt::Key_A);
+        QVERIFY(!timeout.isBlinkStopped());
+        QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+
+        // Without an edit box in focus nothing waits.
+        edit.clearFocus();
+        QVERIFY(!timeout.isWaiting());
     }
 
     void textAndLimitKeptAcrossTheEditor()
