@@ -3,11 +3,13 @@
 #include "DeferredIconEngine.h"
 
 #include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOptionFrame>
+#include <QThread>
 #include <memory>
 
 namespace {
@@ -34,6 +36,10 @@ bool AppStyle::cacheable(PrimitiveElement element, const QStyleOption *option, c
                                 const QWidget *widget)
 {
     if (element != PE_PanelLineEdit || !qstyleoption_cast<const QStyleOptionFrame *>(option) || !painter)
+        return false;
+    // Pixmaps and their cache belong to the GUI thread; an image painted
+    // elsewhere gets a fresh drawing.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
         return false;
     // A copy is the same as a fresh drawing only where the painter merely
     // moves things and blends them as usual.

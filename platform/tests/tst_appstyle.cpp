@@ -2,10 +2,12 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -94,6 +96,17 @@ private slots:
         style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &edit);
         style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &edit);
         QCOMPARE(counting->panels, before + 3);
+
+        // Off the GUI thread, where pixmaps may not be made, each is drawn.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+        std::thread worker([&] {
+            QImage elsewhere(120, 30, QImage::Format_RGB32);
+            QPainter onImage(&elsewhere);
+            style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &onImage, nullptr);
+            style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &onImage, nullptr);
+        });
+        worker.join();
+        QCOMPARE(counting->panels, before + 5);
     }
 
     // A standard icon is made from its files when first drawn, and once.
