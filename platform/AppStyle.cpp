@@ -33,7 +33,7 @@ QString cacheKey(const QStyleOptionFrame &frame, qreal pixelRatio)
 AppStyle::AppStyle(QStyle *base) : QProxyStyle(base) {}
 
 bool AppStyle::cacheable(PrimitiveElement element, const QStyleOption *option, const QPainter *painter,
-                                const QWidget *widget)
+                         const QWidget *widget)
 {
     if (element != PE_PanelLineEdit || !qstyleoption_cast<const QStyleOptionFrame *>(option) || !painter)
         return false;
@@ -52,7 +52,7 @@ bool AppStyle::cacheable(PrimitiveElement element, const QStyleOption *option, c
 }
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                                    const QWidget *widget) const
+                             const QWidget *widget) const
 {
     if (!cacheable(element, option, painter, widget) || option->rect.isEmpty()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -21,8 +21,6 @@ public:
     QString key() const override;
     QIconEngine *clone() const override;
 
-    bool isMade() const { return m_made; }
-
 private:
     const QIcon &icon();
 

@@ -3,30 +3,29 @@
 #include "JpegDecoder.h"
 
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QMetaObject>
-#include <dlfcn.h>
 #include <mutex>
 #include <string>
 
 namespace {
 
 std::mutex s_mutex;
-void *s_handle = nullptr;
+QLibrary s_library(QStringLiteral(VARN_JPEG_SONAME));
 int s_users = 0;
 JpegLibrary::Functions s_functions{};
 
 template <class Function> void resolve(Function &function, const char *name)
 {
-    function = reinterpret_cast<Function>(::dlsym(s_handle, name));
+    function = reinterpret_cast<Function>(s_library.resolve(name));
     if (!function)
         throw JpegError(std::string(VARN_JPEG_SONAME " has no ") + name);
 }
 
 void load()
 {
-    s_handle = ::dlopen(VARN_JPEG_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!s_handle)
-        throw JpegError(std::string("Cannot load the JPEG library: ") + ::dlerror());
+    if (!s_library.load())
+        throw JpegError("Cannot load the JPEG library: " + s_library.errorString().toStdString());
     try {
         resolve(s_functions.stdError, "jpeg_std_error");
         resolve(s_functions.createDecompress, "jpeg_CreateDecompress");
@@ -37,8 +36,7 @@ void load()
         resolve(s_functions.finishDecompress, "jpeg_finish_decompress");
         resolve(s_functions.destroyDecompress, "jpeg_destroy_decompress");
     } catch (...) {
-        ::dlclose(s_handle);
-        s_handle = nullptr;
+        s_library.unload();
         throw;
     }
 }
@@ -46,10 +44,8 @@ void load()
 void unloadIfUnused()
 {
     const std::lock_guard lock(s_mutex);
-    if (s_users == 0 && s_handle) {
-        ::dlclose(s_handle);
-        s_handle = nullptr;
-    }
+    if (s_users == 0 && s_library.isLoaded())
+        s_library.unload();
 }
 
 } // namespace
@@ -57,7 +53,7 @@ void unloadIfUnused()
 JpegLibrary::JpegLibrary()
 {
     const std::lock_guard lock(s_mutex);
-    if (!s_handle)
+    if (!s_library.isLoaded())
         load();
     ++s_users;
     m_functions = s_functions;
@@ -73,5 +69,5 @@ JpegLibrary::~JpegLibrary()
 bool JpegLibrary::isLoaded()
 {
     const std::lock_guard lock(s_mutex);
-    return s_handle;
+    return s_library.isLoaded();
 }

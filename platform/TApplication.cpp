@@ -1,8 +1,8 @@
 #include "TApplication.h"
 
-#include "IdleDetector.h"
 #include "AppStyle.h"
 #include "CursorBlinkTimeout.h"
+#include "IdleDetector.h"
 #include "SystemDialogs.h"
 #include "TForm.h"
 

@@ -13,9 +13,8 @@
 #include <limits>
 
 namespace {
-// The toolkit's line edit keeps these between its contents and its text.
+// The toolkit's line edit keeps this between its contents and its text.
 constexpr int kHorizontalMargin = 2;
-constexpr int kVerticalMargin = 1;
 } // namespace
 
 TEdit::TEdit(QWidget *parent) : TControl(parent)
@@ -44,12 +43,15 @@ void TEdit::SetMaxLength(int length)
 {
     m_maxLength = qMax(0, length);
     if (m_edit) {
-        m_edit->setMaxLength(m_maxLength > 0 ? m_maxLength : std::numeric_limits<int>::max());
+        m_edit->setMaxLength(editorLimit());
         return;
     }
     m_text = EditBoxText::limited(m_text, m_maxLength);
     update();
 }
+
+// No limit is the largest, not the line edit's own default.
+int TEdit::editorLimit() const { return m_maxLength > 0 ? m_maxLength : std::numeric_limits<int>::max(); }
 
 QLineEdit *TEdit::editor() { return makeEditor(Qt::OtherFocusReason); }
 
@@ -58,7 +60,7 @@ QLineEdit *TEdit::makeEditor(Qt::FocusReason reason)
     if (m_edit)
         return m_edit;
     m_edit = new QLineEdit(this);
-    m_edit->setMaxLength(m_maxLength > 0 ? m_maxLength : std::numeric_limits<int>::max());
+    m_edit->setMaxLength(editorLimit());
     m_edit->setText(m_text);
     m_text.clear();
     m_edit->show();

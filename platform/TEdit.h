@@ -38,6 +38,7 @@ protected:
 
 private:
     QLineEdit *makeEditor(Qt::FocusReason reason);
+    int editorLimit() const;
     void initStyleOption(QStyleOptionFrame &option) const;
     // Mouse input that began before the line edit existed still reaches this
     // control; it belongs to the line edit.
