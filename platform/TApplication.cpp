@@ -6,7 +6,6 @@
 #include "SystemDialogs.h"
 #include "TForm.h"
 
-#include <QAbstractEventDispatcher>
 #include <QIcon>
 #include <QFile>
 #include <QPointer>
@@ -153,25 +152,20 @@ void TApplication::preferX11()
 void TApplication::setDesktopIdentity(const QString &desktopFileName)
 {
     setDesktopFileName(desktopFileName);
-    // Finding the themed icon searches the whole icon theme: it waits until
-    // the main window is up rather than delaying its first frame.
+    // Finding the themed icon searches the whole icon theme: it waits for
+    // an idle moment once the main window is up rather than delaying its
+    // first frame.
     m_pendingIconName = desktopFileName;
-    if (!m_iconConnected) {
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                &TApplication::applyPendingIcon);
-        m_iconConnected = true;
-    }
+    updateIdleListening();
 }
+
+bool TApplication::iconDue() const { return !m_pendingIconName.isEmpty() && (!m_mainForm || m_mainFormPainted); }
 
 void TApplication::applyPendingIcon()
 {
-    // A window shown before the main form (an error at start) gets it too.
-    if (m_mainForm && !m_mainFormPainted)
-        return;
-    disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-               &TApplication::applyPendingIcon);
-    m_iconConnected = false;
     setWindowIcon(QIcon::fromTheme(m_pendingIconName));
+    m_pendingIconName.clear();
+    updateIdleListening();
 }
 
 TForm *TApplication::MainForm() const { return m_mainForm; }
@@ -197,7 +191,7 @@ void TApplication::setOnIdle(TIdleEvent handler)
 
 void TApplication::updateIdleListening()
 {
-    m_idleMoments->setActive(m_benchReport || (m_onIdle && m_mainFormPainted));
+    m_idleMoments->setActive(m_benchReport || (m_onIdle && m_mainFormPainted) || iconDue());
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
@@ -211,11 +205,15 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
 
 void TApplication::onIdleMoment()
 {
-    if (!m_mainFormPainted || !m_onIdle)
-        return;
-    const TIdleEvent handler = m_onIdle; // the handler may clear or replace OnIdle
-    bool done = true;
-    guard([&] { handler(this, done); });
+    if (m_mainFormPainted && m_onIdle) {
+        const TIdleEvent handler = m_onIdle; // the handler may clear or replace OnIdle
+        bool done = true;
+        guard([&] { handler(this, done); });
+    }
+    // After the program's own idle work: the header line and help window
+    // matter more to the user than the taskbar icon.
+    if (iconDue())
+        applyPendingIcon();
 }
 
 int TApplication::Run()

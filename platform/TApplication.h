@@ -72,6 +72,7 @@ public:
 private:
     void onIdleMoment();
     void updateIdleListening();
+    bool iconDue() const;
     void applyPendingIcon();
     void showPendingErrors();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,7 +83,6 @@ private:
     IdleDetector *const m_idleMoments;
     bool m_benchReport = false;
     QString m_pendingIconName;
-    bool m_iconConnected = false;
     QStringList m_pendingErrors;
     bool m_showingError = false;
 };

@@ -22,6 +22,22 @@ class TestApplication : public QObject
 
     QStringList m_boxes;
 
+    // A theme of one icon, named like the test program's desktop entry.
+    static void installTestIconTheme(const QTemporaryDir &icons)
+    {
+        QVERIFY(icons.isValid());
+        QImage square(16, 16, QImage::Format_RGB32);
+        square.fill(Qt::red);
+        QVERIFY(QDir(icons.path()).mkpath("test/16x16/apps"));
+        QFile index(icons.filePath("test/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=test\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
+        index.close();
+        QVERIFY(square.save(icons.filePath("test/16x16/apps/varn-test-program.png")));
+        QIcon::setThemeSearchPaths({icons.path()});
+        QIcon::setThemeName("test");
+    }
+
 private slots:
     void init()
     {
@@ -57,21 +73,12 @@ private slots:
     }
 
     // The themed icon is looked up only once the main window has painted:
-    // searching the theme must not delay its first frame.
+    // searching the theme must not delay its first frame. Then the idle
+    // moments stop, as nothing is left to do at them.
     void windowIconFollowsTheFirstPaint()
     {
-        QTemporaryDir icons;
-        QVERIFY(icons.isValid());
-        QImage square(16, 16, QImage::Format_RGB32);
-        square.fill(Qt::red);
-        QVERIFY(QDir(icons.path()).mkpath("test/16x16/apps"));
-        QFile index(icons.filePath("test/index.theme"));
-        QVERIFY(index.open(QIODevice::WriteOnly));
-        index.write("[Icon Theme]\nName=test\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
-        index.close();
-        QVERIFY(square.save(icons.filePath("test/16x16/apps/varn-test-program.png")));
-        QIcon::setThemeSearchPaths({icons.path()});
-        QIcon::setThemeName("test");
+        const QTemporaryDir icons;
+        installTestIconTheme(icons);
         TForm form;
         Application()->setMainForm(&form);
         Application()->setDesktopIdentity("varn-test-program");
@@ -82,7 +89,20 @@ private slots:
         IdleLoop::run(100);
         QVERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(!form.windowIcon().isNull());
+        QVERIFY(!Application()->findChild<IdleDetector *>()->isActive());
         Application()->setMainForm(nullptr);
+        QApplication::setWindowIcon(QIcon());
+    }
+
+    // A window shown before there is a main form (an error at start) gets
+    // the icon at the first idle moment.
+    void windowIconWithoutAMainForm()
+    {
+        const QTemporaryDir icons;
+        installTestIconTheme(icons);
+        Application()->setDesktopIdentity("varn-test-program");
+        IdleLoop::run(50);
+        QVERIFY(!QApplication::windowIcon().isNull());
         QApplication::setWindowIcon(QIcon());
     }
 
