@@ -1,5 +1,7 @@
 #include "TCustomPanel.h"
 
+#include "PixelOutline.h"
+
 #include <QPainter>
 
 namespace {
@@ -14,12 +16,11 @@ QRect drawBevel(QPainter &p, QRect r, Ctl::TBevelCut cut, int width, const QPale
     const QColor bottomRight = raised ? pal.color(QPalette::Dark) : pal.color(QPalette::Light);
     for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
         if (cut != Ctl::TBevelCut::bvSpace) {
-            p.setPen(topLeft);
-            p.drawLine(r.topLeft(), r.topRight());
-            p.drawLine(r.topLeft(), r.bottomLeft());
-            p.setPen(bottomRight);
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomRight());
+            const auto [top, left, bottom, right] = PixelOutline::edges(r);
+            p.fillRect(top, topLeft);
+            p.fillRect(left, topLeft);
+            p.fillRect(bottom, bottomRight);
+            p.fillRect(right, bottomRight);
         }
         r.adjust(1, 1, -1, -1);
     }

@@ -1,5 +1,7 @@
 #include "TGroupBox.h"
 
+#include "PixelOutline.h"
+
 #include <QPainter>
 
 TGroupBox::TGroupBox(QWidget *parent) : TControl(parent) { SetBounds(0, 0, 185, 105); }
@@ -23,10 +25,12 @@ void TGroupBox::Paint(QPainter &p)
     // and caption are drawn again only when that repaint reaches them.
     const QRegion lines = QRegion(frame.adjusted(0, 0, 2, 2)).subtracted(frame.adjusted(2, 2, -1, -1));
     if (PaintReaches(lines)) {
-        p.setPen(pal.color(QPalette::Dark));
-        p.drawRect(frame);
-        p.setPen(pal.color(QPalette::Light));
-        p.drawRect(frame.translated(1, 1));
+        // Each outline one pixel larger than frame, as a pen draws it.
+        const QRect outline = frame.adjusted(0, 0, 1, 1);
+        for (const QRect &edge : PixelOutline::edges(outline))
+            p.fillRect(edge, pal.color(QPalette::Dark));
+        for (const QRect &edge : PixelOutline::edges(outline.translated(1, 1)))
+            p.fillRect(edge, pal.color(QPalette::Light));
     }
     if (m_caption.isEmpty())
         return;

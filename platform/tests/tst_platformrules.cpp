@@ -2,12 +2,14 @@
 #include "ControlGeometry.h"
 #include "FontFamilies.h"
 #include "Numeric.h"
+#include "PixelOutline.h"
 #include "TApplication.h"
 #include "TGroupBox.h"
 #include "TLabel.h"
 #include "TPanel.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 #include <QTest>
 
 using Ctl::TAlign;
@@ -130,6 +132,52 @@ private slots:
     // A repaint of part of a group box (a blinking cursor inside it) may
     // leave out the frame and caption it does not reach, but what it covers
     // must come out as a whole paint would.
+    // Frames are filled edge by edge; they must cover the pixels the pen
+    // drew: lines from corner to corner, or a rectangle one pixel larger
+    // than its size.
+    void outlineEdgesCoverWhatAPenDraws_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("smallest bevel ring") << QRect(0, 0, 2, 2);
+        QTest::newRow("panel") << QRect(3, 4, 24, 24);
+        QTest::newRow("tall and thin") << QRect(5, 1, 3, 30);
+        QTest::newRow("group box") << QRect(0, 6, 40, 20);
+    }
+
+    void outlineEdgesCoverWhatAPenDraws()
+    {
+        QFETCH(QRect, rect);
+        const auto canvas = [] {
+            QImage image(48, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            return image;
+        };
+        const auto filled = [&](const QRect &outline) {
+            QImage image = canvas();
+            QPainter p(&image);
+            for (const QRect &edge : PixelOutline::edges(outline))
+                p.fillRect(edge, Qt::black);
+            return image;
+        };
+
+        QImage lines = canvas();
+        QImage drawnRect = canvas();
+        {
+            QPainter p(&lines);
+            p.setPen(Qt::black);
+            p.drawLine(rect.topLeft(), rect.topRight());
+            p.drawLine(rect.topLeft(), rect.bottomLeft());
+            p.drawLine(rect.bottomLeft(), rect.bottomRight());
+            p.drawLine(rect.topRight(), rect.bottomRight());
+            QPainter q(&drawnRect);
+            q.setPen(Qt::black);
+            q.drawRect(rect);
+        }
+        QCOMPARE(filled(rect), lines);
+        QCOMPARE(filled(rect.adjusted(0, 0, 1, 1)), drawnRect);
+        QCOMPARE(filled(QRect(4, 4, 0, 5)), canvas());
+    }
+
     void groupBoxPartialRepaint_data()
     {
         QTest::addColumn<QRect>("area");
