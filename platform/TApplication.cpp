@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <utility>
 
 namespace {
 // A fault that repeats must not bury the desktop in boxes.
@@ -153,18 +154,25 @@ void TApplication::setDesktopIdentity(const QString &desktopFileName)
 {
     setDesktopFileName(desktopFileName);
     // Finding the themed icon searches the whole icon theme: it waits for
-    // an idle moment once the main window is up rather than delaying its
-    // first frame.
-    m_pendingIconName = desktopFileName;
+    // the main window to be up rather than delaying its first frame.
+    whenIdle(this, [this, desktopFileName] { setWindowIcon(QIcon::fromTheme(desktopFileName)); });
+}
+
+void TApplication::whenIdle(QObject *context, std::function<void()> work)
+{
+    m_idleWork.push_back({context, std::move(work)});
     updateIdleListening();
 }
 
-bool TApplication::iconDue() const { return !m_pendingIconName.isEmpty() && (!m_mainForm || m_mainFormPainted); }
+bool TApplication::idleWorkDue() const { return !m_idleWork.empty() && (!m_mainForm || m_mainFormPainted); }
 
-void TApplication::applyPendingIcon()
+void TApplication::runIdleWork()
 {
-    setWindowIcon(QIcon::fromTheme(m_pendingIconName));
-    m_pendingIconName.clear();
+    // Work may add work; that waits for the next idle moment.
+    const std::vector<IdleWork> due = std::exchange(m_idleWork, {});
+    for (const IdleWork &item : due)
+        if (item.context)
+            guard(item.work);
     updateIdleListening();
 }
 
@@ -191,7 +199,7 @@ void TApplication::setOnIdle(TIdleEvent handler)
 
 void TApplication::updateIdleListening()
 {
-    m_idleMoments->setActive(m_benchReport || (m_onIdle && m_mainFormPainted) || iconDue());
+    m_idleMoments->setActive(m_benchReport || (m_onIdle && m_mainFormPainted) || idleWorkDue());
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
@@ -210,10 +218,10 @@ void TApplication::onIdleMoment()
         bool done = true;
         guard([&] { handler(this, done); });
     }
-    // After the program's own idle work: the header line and help window
-    // matter more to the user than the taskbar icon.
-    if (iconDue())
-        applyPendingIcon();
+    // After the program's own idle work: its header line and help window
+    // matter more to the user than a taskbar icon.
+    if (idleWorkDue())
+        runIdleWork();
 }
 
 int TApplication::Run()

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <vector>
 
 class IdleDetector;
 class TForm;
@@ -31,6 +32,10 @@ public:
     // Ties the program's windows to its desktop entry at once and to its
     // themed icon at the first idle moment after the main form painted.
     void setDesktopIdentity(const QString &desktopFileName);
+
+    // Runs work at the first idle moment once the main form has painted (at
+    // the first one when there is no main form), unless context is gone.
+    void whenIdle(QObject *context, std::function<void()> work);
 
     TForm *MainForm() const;
     void setMainForm(TForm *form);
@@ -72,8 +77,8 @@ public:
 private:
     void onIdleMoment();
     void updateIdleListening();
-    bool iconDue() const;
-    void applyPendingIcon();
+    bool idleWorkDue() const;
+    void runIdleWork();
     void showPendingErrors();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -82,7 +87,12 @@ private:
     bool m_mainFormPainted = false;
     IdleDetector *const m_idleMoments;
     bool m_benchReport = false;
-    QString m_pendingIconName;
+    struct IdleWork
+    {
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+    std::vector<IdleWork> m_idleWork;
     QStringList m_pendingErrors;
     bool m_showingError = false;
 };

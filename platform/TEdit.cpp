@@ -1,12 +1,15 @@
 #include "TEdit.h"
 
 #include "EditBoxText.h"
+#include "TApplication.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
@@ -120,15 +123,39 @@ void TEdit::Paint(QPainter &canvas)
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     TControl::focusInEvent(event);
-    makeEditor(event->reason());
+    const Qt::FocusReason reason = event->reason();
+    // The box a window focuses as it opens needs no line edit before the
+    // window is up: it draws its focused frame itself and makes the line
+    // edit at the first idle moment, or at once when a key comes first.
+    auto *application = qobject_cast<TApplication *>(QCoreApplication::instance());
+    if (application && (reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason)) {
+        application->whenIdle(this, [this, reason] {
+            if (hasFocus())
+                makeEditor(reason);
+        });
+        return;
+    }
+    makeEditor(reason);
+}
+
+void TEdit::forward(QEvent *event, QEvent *copy)
+{
+    // What the line edit leaves unused travels on to its parents, this
+    // control first: from here it goes on to ours, not back again.
+    if (m_forwarding) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback forwarding(m_forwarding, true);
+    QCoreApplication::sendEvent(editor(), copy);
+    event->accept(); // our parents had it already if the line edit left it
 }
 
 void TEdit::forwardMouse(QMouseEvent *event)
 {
     QMouseEvent forwarded(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
                           event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
-    QCoreApplication::sendEvent(editor(), &forwarded);
-    event->setAccepted(forwarded.isAccepted());
+    forward(event, &forwarded);
 }
 
 void TEdit::mousePressEvent(QMouseEvent *event) { forwardMouse(event); }
@@ -139,5 +166,13 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent *event) { forwardMouse(event); }
 void TEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QContextMenuEvent forwarded(event->reason(), event->pos(), event->globalPos(), event->modifiers());
-    QCoreApplication::sendEvent(editor(), &forwarded);
+    forward(event, &forwarded);
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                        event->count(), event->device());
+    forward(event, &forwarded);
 }

@@ -8,6 +8,7 @@ class QStyleOptionFrame;
 // A single-line edit box. Until it is first focused it draws itself as the
 // toolkit's line edit would and keeps its text; the line edit is made then,
 // so that a window of many boxes does not build them all before it shows.
+// The focus a window gives as it opens makes it at the first idle moment.
 class TEdit : public TControl
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
 protected:
     void Paint(QPainter &canvas) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -41,10 +43,12 @@ private:
     int editorLimit() const;
     void initStyleOption(QStyleOptionFrame &option) const;
     // Mouse input that began before the line edit existed still reaches this
-    // control; it belongs to the line edit.
+    // control, as do keys typed before it is made; they belong to the line edit.
+    void forward(QEvent *event, QEvent *copy);
     void forwardMouse(QMouseEvent *event);
 
     QLineEdit *m_edit = nullptr;
     QString m_text; // while there is no line edit
     int m_maxLength = 0;
+    bool m_forwarding = false;
 };

@@ -1,6 +1,7 @@
 #include "IdleDetector.h"
 #include "SystemDialogs.h"
 #include "TApplication.h"
+#include "TEdit.h"
 #include "TForm.h"
 #include "TTimer.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +106,48 @@ private slots:
         IdleLoop::run(50);
         QVERIFY(!QApplication::windowIcon().isNull());
         QApplication::setWindowIcon(QIcon());
+    }
+
+    // The box a window focuses as it opens makes its line edit at the first
+    // idle moment, after the window is up; a key typed before that still
+    // lands in it, and a key the line edit leaves goes on to the window once.
+    void openingFocusMakesTheLineEditWhenIdle()
+    {
+        TForm form;
+        auto *box = new TEdit(form.ClientArea());
+        box->SetText(QStringLiteral("Name"));
+        int windowKeys = 0;
+        struct KeyCounter : QObject
+        {
+            int &count;
+            explicit KeyCounter(int &c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::KeyPress;
+                return false;
+            }
+        } counter(windowKeys);
+        form.ClientArea()->installEventFilter(&counter);
+
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(box->hasFocus());
+        QVERIFY(!box->hasEditor());
+        QTest::keyClick(box, Qt::Key_S);
+        QVERIFY(box->hasEditor());
+        QCOMPARE(box->Text(), QStringLiteral("Names"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        QCOMPARE(windowKeys, 1);
+
+        TForm second;
+        auto *idleBox = new TEdit(second.ClientArea());
+        idleBox->SetText(QStringLiteral("Pump"));
+        second.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        QVERIFY(!idleBox->hasEditor());
+        QVERIFY(IdleLoop::runUntil([&] { return idleBox->hasEditor(); }));
+        QCOMPARE(QApplication::focusWidget(), idleBox->editor());
+        QCOMPARE(idleBox->editor()->selectedText(), QString());
     }
 
     // A maximised window shows at its final size at once; shown first and
