@@ -11,7 +11,7 @@
 namespace {
 
 std::mutex s_mutex;
-QLibrary s_library(QStringLiteral(VARN_JPEG_SONAME));
+QLibrary s_library(QStringLiteral(VARN_JPEG_NAME), VARN_JPEG_VERSION);
 int s_users = 0;
 JpegLibrary::Functions s_functions{};
 
