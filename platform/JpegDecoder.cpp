@@ -1,5 +1,6 @@
 #include "JpegDecoder.h"
 
+#include "FreshPages.h"
 #include "JpegLibrary.h"
 
 #include <QByteArray>
@@ -93,6 +94,7 @@ bool runDecoder(const JpegLibrary::Functions &jpeg, jpeg_decompress_struct &info
                       info.output_height);
         return false;
     }
+    FreshPages::populate(image.constBits(), image.sizeInBytes());
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
         jpeg.readScanlines(&info, &row, 1);

@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "BackingStorePrefault.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TMainMenu.h"
@@ -200,6 +201,10 @@ void TForm::Activated(bool active)
 
 bool TForm::event(QEvent *e)
 {
+    if (e->type() == QEvent::Show && !m_shownBefore) {
+        m_shownBefore = true;
+        BackingStorePrefault::watch(this);
+    }
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
         const bool active = e->type() == QEvent::WindowActivate;
         TApplication::guard([&] { Activated(active); });

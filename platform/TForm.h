@@ -133,6 +133,7 @@ private:
     Ctl::TFormBorderStyle m_borderStyle = Ctl::TFormBorderStyle::bsSizeable;
     Ctl::TWindowState m_windowState = Ctl::TWindowState::wsNormal;
     bool m_placed = false;
+    bool m_shownBefore = false;
     QPointer<QWidget> m_initialFocus;
     int m_modalResult = mrNone;
     QEventLoop *m_modalLoop = nullptr;

@@ -1,0 +1,34 @@
+#include "BackingStorePrefault.h"
+
+#include "FreshPages.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+
+BackingStorePrefault::BackingStorePrefault(QWidget *window) : QObject(window), m_window(window) {}
+
+void BackingStorePrefault::watch(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    if (handle)
+        handle->installEventFilter(new BackingStorePrefault(window));
+}
+
+bool BackingStorePrefault::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Expose || !m_window || !static_cast<QWindow *>(watched)->isExposed())
+        return false;
+    if (QBackingStore *store = m_window->backingStore(); store && !m_window->size().isEmpty()) {
+        if (store->size() != m_window->size())
+            store->resize(m_window->size());
+        // Raster stores paint into an image; others have nothing to populate.
+        if (const auto *image = dynamic_cast<const QImage *>(store->paintDevice()))
+            FreshPages::populate(image->constBits(), image->sizeInBytes());
+    }
+    watched->removeEventFilter(this);
+    deleteLater();
+    return false;
+}
