@@ -29,10 +29,12 @@ mkdir -p "$work/board"
 export QT_LOGGING_RULES='qt.qpa.*=false'
 
 bin=$build/bench
+# The board guide opens maximised, so it is judged against the floor shown
+# maximised too; its ratios to the plain floor are listed beside.
 startup_programs=(
   "floor=$bin/qtfloor"
   "floor-maximized=$bin/qtfloor_maximized,reference"
-  "settings=$build/settings/settings,until=help-shown,idle=0.1"
+  "settings=$build/settings/settings,until=help-shown,idle=0.1,floor=floor-maximized"
   "relaydesk=$build/relaydesk/relaydesk,idle=0.2"
 )
 

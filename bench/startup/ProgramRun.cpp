@@ -26,7 +26,7 @@ Program Program::parse(const std::string &text)
 {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw std::invalid_argument("'" + text + "': expected NAME=PATH[,until=MARK][,idle=PERCENT][,reference]");
+        throw std::invalid_argument("'" + text + "': expected NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]");
     Program program;
     program.name = text.substr(0, eq);
     std::stringstream rest(text.substr(eq + 1));
@@ -42,10 +42,12 @@ Program Program::parse(const std::string &text)
             if (end == option.c_str() + 5 || *end != '\0' || percent <= 0)
                 throw std::invalid_argument("'" + option + "': the idle target is a positive percentage");
             program.idleTargetPercent = percent;
+        } else if (option.rfind("floor=", 0) == 0 && option.size() > 6) {
+            program.floor = option.substr(6);
         } else if (option == "reference") {
             program.reference = true;
         } else {
-            throw std::invalid_argument("'" + option + "': unknown option (use until=MARK, idle=PERCENT or reference)");
+            throw std::invalid_argument("'" + option + "': unknown option (use until=MARK, idle=PERCENT, floor=NAME or reference)");
         }
     }
     return program;

@@ -16,6 +16,9 @@ struct Program
     std::string until = "first-frame"; // the last mark a start-up run waits for
     std::optional<double> idleTargetPercent;
     bool reference = false; // shown for comparison only: no targets
+    // The floor its targets are judged against, when not the first program:
+    // a floor program shown in the same window state.
+    std::string floor;
 
     // Throws std::invalid_argument naming what is wrong with the text.
     static Program parse(const std::string &text);

@@ -6,7 +6,11 @@
 //
 //   startup_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--label TEXT]
 //                 [--out FILE] [--work DIR] FLOOR=PATH
-//                 NAME=PATH[,until=MARK][,idle=PERCENT][,reference]...
+//                 NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]...
+//
+// A program with floor=NAME is judged against that program instead (a floor
+// shown in the same window state); its ratios to the first floor are shown
+// beside, without targets.
 #include "ProgramRun.h"
 #include "Summary.h"
 
@@ -89,6 +93,11 @@ Options parseOptions(int argc, char **argv)
     }
     if (options.programs.size() < 2)
         throw std::invalid_argument("name the floor program first, then at least one program to compare");
+    for (const Program &program : options.programs)
+        if (!program.floor.empty()
+            && std::none_of(options.programs.begin(), options.programs.end(),
+                            [&program](const Program &other) { return other.name == program.floor; }))
+            throw std::invalid_argument(program.name + ": no program named '" + program.floor + "' to be its floor");
     if (options.runs < 1 || (options.idleRuns > 0 && options.idleSeconds < 1))
         throw std::invalid_argument("--runs must be at least 1, and --idle-seconds too when idle runs are made");
     return options;
@@ -217,7 +226,7 @@ public:
         for (size_t i = 1; i < m_options.programs.size(); ++i)
             writeProgramRows(out, m_options.programs[i], floor.name);
         out << "\nRatios are medians over medians; round-by-round ratios and the spread of every figure:\n\n";
-        writePairedRatios(out, floor.name);
+        writePairedRatios(out);
         out << "\n";
         m_summary.writeDetails(out);
         if (!m_failures.empty()) {
@@ -288,22 +297,35 @@ private:
             << " | " << target << " | " << met << " |\n";
     }
 
-    void writeProgramRows(std::ostream &out, const Program &program, const std::string &floor) const
+    static const std::string &floorOf(const Program &program, const std::string &firstFloor)
+    {
+        return program.floor.empty() ? firstFloor : program.floor;
+    }
+
+    void writeProgramRows(std::ostream &out, const Program &program, const std::string &firstFloor) const
     {
         const std::string &p = program.name;
+        const std::string &floor = floorOf(program, firstFloor);
         const std::string label = "`" + p + "` ";
+        const std::string against = floor == firstFloor ? "" : " (against `" + floor + "`)";
         const auto target = [&program](double ratio) {
             return program.reference ? std::nullopt : std::optional<double>(ratio);
         };
-        row(out, label + "first complete frame", m_summary.median(p, kFrameMs), m_summary.median(floor, kFrameMs), 1,
-            target(kFrameRatioTarget), std::nullopt, " ms");
+        row(out, label + "first complete frame" + against, m_summary.median(p, kFrameMs),
+            m_summary.median(floor, kFrameMs), 1, target(kFrameRatioTarget), std::nullopt, " ms");
+        if (floor != firstFloor)
+            row(out, label + "first complete frame (against `" + firstFloor + "`)", m_summary.median(p, kFrameMs),
+                m_summary.median(firstFloor, kFrameMs), 1, std::nullopt, std::nullopt, " ms");
         if (program.until != kFirstFrame)
             row(out, label + program.until, m_summary.median(p, markFigure(program.until)), std::nullopt, 1,
                 std::nullopt, std::nullopt, " ms");
         row(out, label + "CPU time to first frame", m_summary.median(p, kFrameCpuMs),
             m_summary.median(floor, kFrameCpuMs), 1, std::nullopt, std::nullopt, " ms");
-        row(out, label + "peak resident memory", m_summary.median(p, kPeakRss), m_summary.median(floor, kPeakRss), 1,
-            target(kMemoryRatioTarget), std::nullopt, " MiB");
+        row(out, label + "peak resident memory" + against, m_summary.median(p, kPeakRss),
+            m_summary.median(floor, kPeakRss), 1, target(kMemoryRatioTarget), std::nullopt, " MiB");
+        if (floor != firstFloor)
+            row(out, label + "peak resident memory (against `" + firstFloor + "`)", m_summary.median(p, kPeakRss),
+                m_summary.median(firstFloor, kPeakRss), 1, std::nullopt, std::nullopt, " MiB");
         if (m_options.idleRuns > 0) {
             row(out, label + "idle CPU over " + std::to_string(m_options.idleSeconds) + " s",
                 m_summary.median(p, kIdleCpu), m_summary.median(floor, kIdleCpu), 3, std::nullopt,
@@ -313,13 +335,18 @@ private:
         }
     }
 
-    void writePairedRatios(std::ostream &out, const std::string &floor) const
+    void writePairedRatios(std::ostream &out) const
     {
-        out << "| program | figure | round-by-round ratio (median) |\n|---|---|---|\n";
-        for (size_t i = 1; i < m_options.programs.size(); ++i)
-            for (const std::string &figure : {kFrameMs, kFrameCpuMs, kPeakRss})
-                out << "| " << m_options.programs[i].name << " | " << figure << " | "
-                    << number(m_summary.pairedRatio(m_options.programs[i].name, floor, figure), 3) << " |\n";
+        const std::string &firstFloor = m_options.programs.front().name;
+        out << "| program | figure | against | round-by-round ratio (median) |\n|---|---|---|---|\n";
+        for (size_t i = 1; i < m_options.programs.size(); ++i) {
+            const Program &program = m_options.programs[i];
+            for (const std::string &figure : {kFrameMs, kFrameCpuMs, kPeakRss}) {
+                const std::string &floor = floorOf(program, firstFloor);
+                out << "| " << program.name << " | " << figure << " | " << floor << " | "
+                    << number(m_summary.pairedRatio(program.name, floor, figure), 3) << " |\n";
+            }
+        }
     }
 
     Options m_options;
@@ -337,7 +364,8 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
         std::fprintf(stderr, "usage: startup_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--label TEXT] "
-                             "[--out FILE] [--work DIR] FLOOR=PATH NAME=PATH[,until=MARK][,idle=PERCENT][,reference]...\n");
+                             "[--out FILE] [--work DIR] FLOOR=PATH "
+                             "NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]...\n");
         return 2;
     }
     // Children are reaped with sigtimedwait, so SIGCHLD stays blocked here;
