@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -78,6 +79,12 @@ bool ProgramRun::start()
             ::dup2(log, STDERR_FILENO);
         }
         ::sigprocmask(SIG_SETMASK, &childSignalMask, nullptr);
+        if (m_cpu) {
+            cpu_set_t only;
+            CPU_ZERO(&only);
+            CPU_SET(*m_cpu, &only);
+            ::sched_setaffinity(0, sizeof only, &only);
+        }
         ::setenv("VARN_BENCH_REPORT", m_reportPath.c_str(), 1);
         ::setenv("VARN_BENCH_UNTIL", m_program.until.c_str(), 1);
         ::setenv("VARN_BENCH_STAY", m_stay ? "1" : "0", 1);

@@ -35,6 +35,11 @@ public:
     // The signal mask the programs start with (the runner blocks SIGCHLD).
     static void setChildSignalMask(const sigset_t &mask);
 
+    // The processor the program is to run on. The cores of a shared virtual
+    // machine need not be equally fast: a round's programs share one, so
+    // that their ratios compare like with like.
+    void pinTo(int cpu) { m_cpu = cpu; }
+
     // Forks and executes the program; false (with failure() set) when that fails.
     bool start();
     pid_t pid() const { return m_pid; }
@@ -73,6 +78,7 @@ private:
     std::string m_reportPath;
     std::string m_logPath;
     bool m_stay;
+    std::optional<int> m_cpu;
     bool m_stopped = false;
     pid_t m_pid = -1;
     long long m_launchNs = 0;

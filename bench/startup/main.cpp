@@ -1,7 +1,8 @@
 // Start-up, memory and idle benchmark of the programs against the toolkit's
 // floor. Every program is started with the benchmark switch on
 // (VARN_BENCH_REPORT), alternating program by program and round by round so
-// that the noise of a shared machine hits all of them alike; medians and
+// that the noise of a shared machine hits all of them alike (a round's
+// programs run on the same processor, the rounds taking turns); medians and
 // their ratios to the floor (the first program named) go into the results.
 //
 //   startup_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--label TEXT]
@@ -22,6 +23,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -103,6 +105,20 @@ Options parseOptions(int argc, char **argv)
     return options;
 }
 
+// The processors this runner may use; each start-up round takes the next.
+std::vector<int> allowedCpus()
+{
+    std::vector<int> cpus;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    return cpus;
+}
+
 std::string loadAverage()
 {
     std::ifstream in("/proc/loadavg");
@@ -154,10 +170,13 @@ public:
     void startupRounds()
     {
         const auto &programs = m_options.programs;
+        const std::vector<int> cpus = allowedCpus();
         for (int round = -1; round < m_options.runs; ++round) { // round -1 warms the caches
             for (size_t k = 0; k < programs.size(); ++k) {
                 const Program &program = programs[(size_t(round + 1) + k) % programs.size()];
                 ProgramRun run(program, reportPath(program, 0), logPath(), false);
+                if (!cpus.empty())
+                    run.pinTo(cpus[size_t(round + 1) % cpus.size()]);
                 if (run.start())
                     waitForAll({&run}, kRunTimeoutSeconds);
                 if (round >= 0)
