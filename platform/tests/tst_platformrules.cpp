@@ -129,9 +129,6 @@ private slots:
         QCOMPARE(label.font().families(), QStringList{fallback});
     }
 
-    // A repaint of part of a group box (a blinking cursor inside it) may
-    // leave out the frame and caption it does not reach, but what it covers
-    // must come out as a whole paint would.
     // Frames are filled edge by edge; they must cover the pixels the pen
     // drew: lines from corner to corner, or a rectangle one pixel larger
     // than its size.
@@ -178,6 +175,9 @@ private slots:
         QCOMPARE(filled(QRect(4, 4, 0, 5)), canvas());
     }
 
+    // A repaint of part of a group box (a blinking cursor inside it) may
+    // leave out the frame and caption it does not reach, but what it covers
+    // must come out as a whole paint would.
     void groupBoxPartialRepaint_data()
     {
         QTest::addColumn<QRect>("area");
