@@ -330,21 +330,23 @@ private:
         const auto target = [&program](double ratio) {
             return program.reference ? std::nullopt : std::optional<double>(ratio);
         };
-        row(out, label + "first complete frame" + against, m_summary.median(p, kFrameMs),
-            m_summary.median(floor, kFrameMs), 1, target(kFrameRatioTarget), std::nullopt, " ms");
-        if (floor != firstFloor)
-            row(out, label + "first complete frame (against `" + firstFloor + "`)", m_summary.median(p, kFrameMs),
-                m_summary.median(firstFloor, kFrameMs), 1, std::nullopt, std::nullopt, " ms");
+        // A figure with a ratio target: against the program's floor, and
+        // against the first floor for comparison when that is another.
+        const auto judged = [&](const std::string &figure, const std::string &measure, double ratio,
+                                const char *unit) {
+            row(out, label + figure + against, m_summary.median(p, measure), m_summary.median(floor, measure), 1,
+                target(ratio), std::nullopt, unit);
+            if (floor != firstFloor)
+                row(out, label + figure + " (against `" + firstFloor + "`)", m_summary.median(p, measure),
+                    m_summary.median(firstFloor, measure), 1, std::nullopt, std::nullopt, unit);
+        };
+        judged("first complete frame", kFrameMs, kFrameRatioTarget, " ms");
         if (program.until != kFirstFrame)
             row(out, label + program.until, m_summary.median(p, markFigure(program.until)), std::nullopt, 1,
                 std::nullopt, std::nullopt, " ms");
         row(out, label + "CPU time to first frame", m_summary.median(p, kFrameCpuMs),
             m_summary.median(floor, kFrameCpuMs), 1, std::nullopt, std::nullopt, " ms");
-        row(out, label + "peak resident memory" + against, m_summary.median(p, kPeakRss),
-            m_summary.median(floor, kPeakRss), 1, target(kMemoryRatioTarget), std::nullopt, " MiB");
-        if (floor != firstFloor)
-            row(out, label + "peak resident memory (against `" + firstFloor + "`)", m_summary.median(p, kPeakRss),
-                m_summary.median(firstFloor, kPeakRss), 1, std::nullopt, std::nullopt, " MiB");
+        judged("peak resident memory", kPeakRss, kMemoryRatioTarget, " MiB");
         if (m_options.idleRuns > 0) {
             row(out, label + "idle CPU over " + std::to_string(m_options.idleSeconds) + " s",
                 m_summary.median(p, kIdleCpu), m_summary.median(floor, kIdleCpu), 3, std::nullopt,
