@@ -66,6 +66,9 @@ QLineEdit *TEdit::makeEditor(Qt::FocusReason reason)
     m_edit->setMaxLength(editorLimit());
     m_edit->setText(m_text);
     m_text.clear();
+    // Screen readers speak for the focused line edit, not for this control.
+    m_edit->setAccessibleName(accessibleName());
+    m_edit->setAccessibleDescription(accessibleDescription());
     m_edit->show();
     // The line edit takes this control's place among the keyboard stops.
     QWidget::setTabOrder(this, m_edit);

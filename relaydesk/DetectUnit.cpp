@@ -14,8 +14,6 @@ std::array<bool, kScannedDevices> CompatibleSlots{};
 
 namespace {
 
-constexpr std::uint32_t kNameCapacity = 256;
-
 const QString kDevicesFound = QStringLiteral("Select the device you want to work with and click Go.");
 const QString kNoDevicesFound = QStringLiteral(
     "No compatible devices found; your device may not be installed, or may not be installed properly. "
@@ -57,26 +55,32 @@ void TDetectForm::DetectButtonClick(QObject *)
 QString TDetectForm::scanIndex(int index, std::uint32_t attachedMask)
 {
     CompatibleSlots[index] = false;
-    if (!(attachedMask >> index & 1))
+    if (!(attachedMask >> index & 1)) {
+        m_refusals[index] = DeviceLine::absentRefusal(index);
         return DeviceLine::absent(index);
-    std::uint32_t productId = 0;
-    std::uint32_t nameSize = kNameCapacity;
-    char name[kNameCapacity];
-    const std::uint32_t status = QueryDeviceInfo(index, &productId, &nameSize, name, nullptr, nullptr);
-    if (status != KRTUSB_OK)
+    }
+    quint32 status = KRTUSB_OK;
+    const std::optional<DeviceIdentity> found = DeviceQuery::identify(index, status);
+    if (!found) {
+        m_refusals[index] = DeviceLine::unansweredRefusal(index, status);
         return DeviceLine::unanswered(index, status);
-    CompatibleSlots[index] = DeviceLine::isCompatible(productId);
-    // A count beyond the buffer would read past it.
-    return DeviceLine::present(index, QByteArray(name, qMin(nameSize, kNameCapacity)), productId);
+    }
+    m_found[index] = *found;
+    CompatibleSlots[index] = DeviceLine::isCompatible(found->productId);
+    m_refusals[index] = DeviceLine::incompatibleRefusal(index, found->name, found->productId);
+    return DeviceLine::present(index, found->name, found->productId);
 }
 
 void TDetectForm::GoButtonClick(QObject *)
 {
     const int line = DeviceList->ItemIndex();
     if (line < 0 || line >= kScannedDevices || !CompatibleSlots[line]) {
+        // The bell alone goes unheard where the desktop mutes it.
+        StatusMemo->SetText(line < 0 || line >= kScannedDevices ? DeviceLine::noLineRefusal() : m_refusals[line]);
         SystemDialogs::beep();
         return;
     }
     SelectedIndex = line;
+    SelectedDevice = m_found[line];
     SetModalResult(mrOk);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceIdentity.h"
 #include "TForm.h"
 
 #include <array>
@@ -33,6 +34,8 @@ public:
 
     // The chosen index, written only when the window closes with OK.
     std::int32_t SelectedIndex = 0;
+    // How the chosen device described itself at the last scan, written with SelectedIndex.
+    DeviceIdentity SelectedDevice;
 
     TPanel *Panel1 = nullptr;
     TListBox *DeviceList = nullptr;
@@ -41,6 +44,10 @@ public:
     TMemo *StatusMemo = nullptr;
 
 private:
-    // The list line of index i; records in CompatibleSlots whether it can be chosen.
-    static QString scanIndex(int index, std::uint32_t attachedMask);
+    // The list line of index i; records in CompatibleSlots whether it can be
+    // chosen, and what Go is to say when it cannot.
+    QString scanIndex(int index, std::uint32_t attachedMask);
+
+    std::array<DeviceIdentity, kScannedDevices> m_found{};
+    std::array<QString, kScannedDevices> m_refusals{};
 };

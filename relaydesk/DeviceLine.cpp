@@ -1,5 +1,6 @@
 #include "DeviceLine.h"
 
+#include "DeviceWording.h"
 #include "Windows1252.h"
 
 #include <krtusb/krtusb.h>
@@ -23,6 +24,11 @@ bool isCompatible(quint32 productId)
     return static_cast<quint32>(productId - kFirstCompatibleId) < kCompatibleIdCount;
 }
 
+QString hexId(quint32 productId)
+{
+    return QStringLiteral("0x") + QString::number(productId, 16).toUpper().rightJustified(4, u'0');
+}
+
 QString absent(int index)
 {
     return numbered(index, QStringLiteral("<no device at this index>"));
@@ -38,7 +44,35 @@ QString present(int index, const QByteArray &name, quint32 productId)
 
 QString unanswered(int index, quint32 status)
 {
-    return numbered(index, QStringLiteral("<no answer: %1>").arg(QString::fromUtf8(KRTUSB_StatusText(status))));
+    return numbered(index, QStringLiteral("<no answer: %1>").arg(DeviceWording::reason(status)));
+}
+
+QString noLineRefusal()
+{
+    return QStringLiteral("No line is selected: select the line of a compatible device, then click Go.");
+}
+
+QString absentRefusal(int index)
+{
+    return QStringLiteral("Nothing is attached at index %1: select the line of a compatible device, then click Go.")
+        .arg(index);
+}
+
+QString unansweredRefusal(int index, quint32 status)
+{
+    return QStringLiteral("The device at index %1 does not answer (%2). Check it and click Redetect.")
+        .arg(index)
+        .arg(DeviceWording::reason(status));
+}
+
+QString incompatibleRefusal(int index, const QByteArray &name, quint32 productId)
+{
+    const QString shown = name.isEmpty() ? QStringLiteral("The device") : Windows1252::decode(name);
+    return QStringLiteral("%1 at index %2 is not a board this program can drive (product ID %3; it drives "
+                          "%4 to %5).")
+        .arg(shown)
+        .arg(index)
+        .arg(hexId(productId), hexId(kFirstCompatibleId), hexId(kFirstCompatibleId + kCompatibleIdCount - 1));
 }
 
 } // namespace DeviceLine

@@ -11,6 +11,8 @@ namespace DeviceLine {
 // Product IDs 0x8010 to 0x801F; the test wraps around, so IDs below the
 // window fail it too.
 bool isCompatible(quint32 productId);
+// "0x8020"
+QString hexId(quint32 productId);
 
 // "<index>: <no device at this index>"
 QString absent(int index);
@@ -19,5 +21,11 @@ QString absent(int index);
 QString present(int index, const QByteArray &name, quint32 productId);
 // A device that is attached but does not describe itself.
 QString unanswered(int index, quint32 status);
+
+// Why Go cannot take a line, shown in the window as the bell rings.
+QString noLineRefusal();
+QString absentRefusal(int index);
+QString unansweredRefusal(int index, quint32 status);
+QString incompatibleRefusal(int index, const QByteArray &name, quint32 productId);
 
 } // namespace DeviceLine

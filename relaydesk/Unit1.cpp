@@ -1,22 +1,23 @@
 #include "Unit1.h"
 
+#include "BoardKind.h"
 #include "ChannelColors.h"
+#include "ChannelDescription.h"
 #include "DetectUnit.h"
+#include "DeviceWording.h"
 #include "ErrorBox.h"
 #include "FormComponents.h"
-#include "PollStatus.h"
 #include "RegistryFile.h"
 #include "TApplication.h"
 #include "TEdit.h"
 #include "TPanel.h"
 #include "TStatusBar.h"
 
+#include <QApplication>
 #include <QFileInfo>
-#include <krtusb/krtusb.h>
+#include <QShortcut>
 #include <memory>
 #include <stdexcept>
-
-std::int32_t DeviceIndex = KRTUSB_ONLY_DEVICE;
 
 TForm1::TForm1(QString namesFile, QWidget *owner) : TForm(owner), m_namesFile(std::move(namesFile))
 {
@@ -26,6 +27,11 @@ TForm1::TForm1(QString namesFile, QWidget *owner) : TForm(owner), m_namesFile(st
     RegisterHandler(QStringLiteral("Timer1Timer"), [this](QObject *sender) { Timer1Timer(sender); });
     FormReader::load(this, QStringLiteral(":/relaydesk/Form1.json"));
     m_deviceStatus = FindComponent<TStatusBar>(this, QStringLiteral("DeviceStatus"));
+    // Keyboard switching that leaves the name boxes' tab order alone: the
+    // key acts on the output whose name box has the focus.
+    auto *switchKey = new QShortcut(this);
+    switchKey->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(switchKey, &QShortcut::activated, this, &TForm1::switchFocusedOutput);
 }
 
 void TForm1::FormCreate(QObject *)
@@ -50,19 +56,26 @@ void TForm1::fillTables()
     }
     for (int n = 0; n < ChannelNames::kCount; ++n)
         NameEdits[n] = FindComponent<TEdit>(this, QStringLiteral("Edit") + QString::number(n));
+    for (int n = 0; n < ChannelColors::kOutputCount; ++n) {
+        NameEdits[n]->setAccessibleName(QStringLiteral("Name of output %1").arg(n));
+        NameEdits[n]->setToolTip(QStringLiteral("Ctrl+Enter switches output %1").arg(n));
+        NameEdits[n]->setAccessibleDescription(NameEdits[n]->toolTip());
+    }
+    for (int n = 0; n < ChannelColors::kInputCount; ++n)
+        NameEdits[ChannelColors::kOutputCount + n]->setAccessibleName(QStringLiteral("Name of input %1").arg(n));
 }
 
 bool TForm1::settleDevice()
 {
-    DeviceIndex = KRTUSB_ONLY_DEVICE;
-    if (QueryDeviceInfo(DeviceIndex, nullptr, nullptr, nullptr, nullptr, nullptr) == KRTUSB_OK)
-        return true;
-    const std::unique_ptr<TDetectForm> selection(TForm::Create<TDetectForm>(this));
-    if (selection->ShowModal() != mrOk)
-        return false;
-    DeviceIndex = selection->SelectedIndex;
-    // Polls made while the window was open asked for the provisional index.
-    showPollStatus(KRTUSB_OK);
+    std::optional<DeviceIdentity> device = DeviceQuery::onlyCompatibleDevice();
+    if (!device) {
+        const std::unique_ptr<TDetectForm> selection(TForm::Create<TDetectForm>(this));
+        if (selection->ShowModal() != mrOk)
+            return false;
+        device = selection->SelectedDevice;
+    }
+    m_link.emplace(*device);
+    m_deviceStatus->SetPermanentText(DeviceWording::deviceField(*device, BoardKind::query()));
     return true;
 }
 
@@ -83,6 +96,7 @@ void TForm1::loadNames()
     });
     for (int n = 0; n < ChannelNames::kCount; ++n)
         NameEdits[n]->SetText(names[n]);
+    describeChannels();
 }
 
 void TForm1::FormDestroy(QObject *)
@@ -109,36 +123,77 @@ void TForm1::OutPanelClick(QObject *Sender)
     const auto *clicked = qobject_cast<const TControl *>(Sender);
     if (!clicked || clicked->Tag() < 0 || clicked->Tag() >= ChannelColors::kOutputCount)
         throw std::invalid_argument("OutPanelClick: the clicked component carries no output number 0 to 15 as its Tag");
+    // The window shows only once a device is settled.
+    if (!m_link)
+        return;
     const int output = clicked->Tag();
     TPanel *panel = OutPanels[output];
-    if (panel->Color() == Colors::clLime) {
-        DIO_Write1(DeviceIndex, output, 0);
-        panel->SetColor(Colors::clRed);
+    const bool toOne = panel->Color() != Colors::clLime;
+    const BoardLink::Result result = m_link->write(output, toOne);
+    // A panel that changed colour would claim a switch that did not happen.
+    if (result.ok()) {
+        panel->SetColor(ChannelColors::forBit(toOne));
+        m_writeProblem.clear();
     } else {
-        DIO_Write1(DeviceIndex, output, -1);
-        panel->SetColor(Colors::clLime);
+        m_writeProblem = DeviceWording::writeProblem(output, m_link->device(), result);
+    }
+    describeChannels();
+    showStatus();
+}
+
+void TForm1::switchFocusedOutput()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    for (int n = 0; focus && n < ChannelColors::kOutputCount; ++n) {
+        if (NameEdits[n] == focus || NameEdits[n]->isAncestorOf(focus)) {
+            OutPanelClick(OutPanels[n]);
+            return;
+        }
     }
 }
 
 void TForm1::Timer1Timer(QObject *)
 {
-    std::array<std::uint8_t, KRTUSB_DIO_BYTES> reading{};
-    const std::uint32_t status = DIO_ReadAll(DeviceIndex, reading.data());
-    showPollStatus(status);
-    // A failed read leaves the buffer unfilled: the panels keep what they
-    // last showed, and the status line says why.
-    if (status != KRTUSB_OK)
+    // Ticks while the selection window is open: no device to read yet.
+    if (!m_link)
         return;
-    const auto colors = ChannelColors::fromReading(reading);
-    for (int n = 0; n < ChannelColors::kOutputCount; ++n)
-        OutPanels[n]->SetColor(colors[n]);
-    for (int n = 0; n < ChannelColors::kInputCount; ++n)
-        InPanels[n]->SetColor(colors[ChannelColors::kOutputCount + n]);
+    std::array<std::uint8_t, 4> reading{};
+    const BoardLink::Result result = m_link->readAll(reading);
+    m_pollProblem = DeviceWording::pollProblem(m_link->device(), result);
+    // A failed read leaves the panels as they last were; the status line says why.
+    if (result.ok()) {
+        const auto colors = ChannelColors::fromReading(reading);
+        for (int n = 0; n < ChannelColors::kOutputCount; ++n)
+            OutPanels[n]->SetColor(colors[n]);
+        for (int n = 0; n < ChannelColors::kInputCount; ++n)
+            InPanels[n]->SetColor(colors[ChannelColors::kOutputCount + n]);
+    }
+    // Also picks up names typed since the last tick.
+    describeChannels();
+    showStatus();
 }
 
-void TForm1::showPollStatus(std::uint32_t status)
+void TForm1::showStatus()
 {
-    const QString text = PollStatus::text(DeviceIndex, status);
+    QStringList problems;
+    for (const QString &problem : {m_pollProblem, m_writeProblem})
+        if (!problem.isEmpty())
+            problems.append(problem);
+    const QString text = problems.join(u' ');
     if (m_deviceStatus->SimpleText() != text)
         m_deviceStatus->SetSimpleText(text);
+}
+
+void TForm1::describeChannels()
+{
+    const auto describe = [](TPanel *panel, const QString &text) {
+        // Each change is announced to screen readers: only real ones.
+        if (panel->accessibleName() != text)
+            panel->setAccessibleName(text);
+    };
+    for (int n = 0; n < ChannelColors::kOutputCount; ++n)
+        describe(OutPanels[n], ChannelDescription::output(n, NameEdits[n]->Text(), OutPanels[n]->Color()));
+    for (int n = 0; n < ChannelColors::kInputCount; ++n)
+        describe(InPanels[n], ChannelDescription::input(
+                                  n, NameEdits[ChannelColors::kOutputCount + n]->Text(), InPanels[n]->Color()));
 }

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "BoardLink.h"
 #include "ChannelNames.h"
 #include "TForm.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class TEdit;
 class TPanel;
 class TStatusBar;
 
-// The device index of every call the main window makes: -3 (the one
-// attached device) unless the user picked one in the selection window.
-extern std::int32_t DeviceIndex;
-
 // The main window: sixteen output panels that switch their output when
-// clicked, sixteen input panels, a one-second poll that colours all of them
-// from the device, and a name box per channel kept in the names file.
+// clicked (or with Ctrl+Enter in the output's name box), sixteen input
+// panels, a one-second poll that colours all of them from the device, and a
+// name box per channel kept in the names file.
 class TForm1 : public TForm
 {
     Q_OBJECT
@@ -33,6 +32,9 @@ public:
     // True once the user left the selection window without a choice: the
     // program is ending and the window is not to be shown.
     bool Terminating() const { return m_terminating; }
+    // The device settled at start, which every call reaches; nothing before
+    // it is settled and when the user left the selection window.
+    const DeviceIdentity *DrivenDevice() const { return m_link ? &m_link->device() : nullptr; }
 
 private:
     void fillTables();
@@ -40,12 +42,19 @@ private:
     bool settleDevice();
     void loadNames();
     void saveNames();
-    void showPollStatus(std::uint32_t status);
+    void showStatus();
+    // The accessible names of the channel panels: number, name and state.
+    void describeChannels();
+    void switchFocusedOutput();
 
     std::array<TPanel *, 16> OutPanels{};
     std::array<TPanel *, 16> InPanels{};
     std::array<TEdit *, ChannelNames::kCount> NameEdits{};
     TStatusBar *m_deviceStatus = nullptr;
+    std::optional<BoardLink> m_link;
+    // The status line: the last poll's problem and the last click's.
+    QString m_pollProblem;
+    QString m_writeProblem;
     const QString m_namesFile;
     // Set once names have been read, so that a run that never read them
     // cannot overwrite the file with empty boxes.

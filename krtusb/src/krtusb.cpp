@@ -110,9 +110,16 @@ const char *KRTUSB_StatusText(uint32_t Status)
         return "board state file damaged or not a state file";
     case KRTUSB_ERR_INTERNAL:
         return "internal error in the device library";
+    case KRTUSB_ERR_LOCKED:
+        return "the board is held by another program past the lock deadline";
     default:
         return "unknown status";
     }
+}
+
+uint32_t KRTUSB_BoardKind(void)
+{
+    return KRTUSB_KIND_VIRTUAL;
 }
 
 } // extern "C"

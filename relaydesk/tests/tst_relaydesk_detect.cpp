@@ -124,22 +124,39 @@ void TestDetectForm::noCompatibleDevice()
 void TestDetectForm::goOnEachLine_data()
 {
     QTest::addColumn<int>("line");
-    QTest::addColumn<bool>("chosen");
-    for (int line = 0; line < 8; ++line)
-        QTest::addRow("line %d", line) << line << (line == 1 || line == 2 || line == 6);
-    QTest::newRow("no line") << -1 << false;
+    QTest::addColumn<QString>("refusal"); // empty: the line is chosen
+    const QString drives = QStringLiteral(" is not a board this program can drive (product ID %1; it drives 0x8010 "
+                                          "to 0x801F).");
+    QTest::newRow("line 0") << 0 << "Below at index 0" + drives.arg("0x800F");
+    QTest::newRow("line 1") << 1 << QString();
+    QTest::newRow("line 2") << 2 << QString();
+    QTest::newRow("line 3") << 3 << "Above at index 3" + drives.arg("0x8020");
+    QTest::newRow("line 4") << 4 << "Zero at index 4" + drives.arg("0x0000");
+    QTest::newRow("line 5") << 5
+                            << "Nothing is attached at index 5: select the line of a compatible device, then click Go.";
+    QTest::newRow("line 6") << 6 << QString();
+    QTest::newRow("line 7") << 7 << "The device at index 7" + drives.arg("0x8020");
+    QTest::newRow("no line") << -1
+                             << "No line is selected: select the line of a compatible device, then click Go.";
 }
 
 void TestDetectForm::goOnEachLine()
 {
     QFETCH(int, line);
-    QFETCH(bool, chosen);
+    QFETCH(QString, refusal);
+    const bool chosen = refusal.isEmpty();
     const Selection form = createSelection();
     form->DeviceList->SetItemIndex(line);
     form->GoButton->Click();
     QCOMPARE(m_sandbox->beeps, chosen ? 0 : 1);
     QCOMPARE(form->ModalResult(), chosen ? int(mrOk) : int(mrNone));
     QCOMPARE(form->SelectedIndex, chosen ? line : 0);
+    // The bell may be muted: the window says why as well.
+    QCOMPARE(form->StatusMemo->Text(), chosen ? kDevicesFound : refusal);
+    if (chosen) {
+        QCOMPARE(form->SelectedDevice.index, line);
+        QCOMPARE(form->SelectedDevice.name, form->DeviceList->Items().at(line).mid(3).toLatin1());
+    }
 }
 
 void TestDetectForm::redetectDeselectsAndReplacesStatus()

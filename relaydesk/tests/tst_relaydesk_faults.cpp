@@ -236,18 +236,20 @@ void TestRelaydeskFaults::unplugAndReplugWhilePolling()
     m_form->Show();
     TStatusBar *status = m_form->findChild<TStatusBar *>();
     krtusb::VirtualBoard board; // another handle on the same board, as the command-line tool has
-    const QString unplugged =
-        QStringLiteral("The device does not answer (device index -3 needs exactly one attached device).");
+    const QString unplugged = QStringLiteral("No board attached at device 0: plug USB-VARN-16 in again.");
 
     for (int cycle = 0; cycle < 100; ++cycle) {
         board.unplug(0);
         m_form->Timer1Timer(m_form.get());
-        QCOMPARE(status->SimpleText(), unplugged);
-        // A click while the device is away changes nothing on the device.
+        QVERIFY(status->SimpleText().startsWith(unplugged));
+        // A click while the device is away changes nothing on the device, and says so.
         QTest::mouseClick(panel(QStringLiteral("outPanelA%1").arg(cycle % 8)), Qt::LeftButton);
+        const QString notSwitched =
+            QStringLiteral("Output %1 could not be switched: no board attached at device 0.").arg(cycle % 8);
+        QCOMPARE(status->SimpleText(), unplugged + u' ' + notSwitched);
         board.plug(0, std::nullopt, std::nullopt);
         m_form->Timer1Timer(m_form.get());
-        QCOMPARE(status->SimpleText(), QString());
+        QCOMPARE(status->SimpleText(), notSwitched);
         // Plugged in again, the device is powered on: every output de-energized.
         QVERIFY(panel(QStringLiteral("outPanelA%1").arg(cycle % 8))->Color() == Colors::clLime);
         QVERIFY(panel(QStringLiteral("inPanelA0"))->Color() == Colors::clLime);
@@ -275,7 +277,8 @@ void TestRelaydeskFaults::unplugAndReplugWhilePolling()
     board.plug(0, std::nullopt, std::nullopt); // after the last click, which may have come late
     DIO_Write1(KRTUSB_ONLY_DEVICE, 9, 0);
     m_form->Timer1Timer(m_form.get());
-    QCOMPARE(status->SimpleText(), QString());
+    // Polling recovered; a click that came while the device was away is still told.
+    QVERIFY(!status->SimpleText().contains(unplugged));
     QVERIFY(panel(QStringLiteral("outPanelB1"))->Color() == Colors::clRed);
     QVERIFY(panel(QStringLiteral("outPanelB2"))->Color() == Colors::clLime);
     QVERIFY(m_sandbox->boxes.isEmpty());

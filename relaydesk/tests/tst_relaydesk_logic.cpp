@@ -1,10 +1,11 @@
 // Pure parts of relaydesk: device list lines, the compatibility window,
-// panel colours from a reading, the poll status line and the choice of the
-// names file.
+// panel colours from a reading, what the window says about the device and
+// the channels, and the choice of the names file.
 #include "ChannelColors.h"
+#include "ChannelDescription.h"
 #include "DeviceLine.h"
+#include "DeviceWording.h"
 #include "NamesFileLocation.h"
-#include "PollStatus.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,8 @@ private slots:
     void lineText();
     void colorsFromReading_data();
     void colorsFromReading();
-    void pollStatus_data();
-    void pollStatus();
+    void deviceWording_data();
+    void deviceWording();
     void namesFileBesideExecutable_data();
     void namesFileBesideExecutable();
     void namesFileFallsBackToConfigFolder();
@@ -64,7 +65,7 @@ void TestRelaydeskLogic::lineText_data()
     QTest::newRow("single-byte code page") << DeviceLine::present(2, "Caf\xe9 \x80", 0x8011)
                                            << QStringLiteral("2: Café €");
     QTest::newRow("no answer") << DeviceLine::unanswered(4, KRTUSB_ERR_TRANSFER)
-                               << "4: <no answer: the device did not complete the transfer>";
+                               << "4: <no answer: the board did not complete the transfer>";
 }
 
 void TestRelaydeskLogic::lineText()
@@ -99,24 +100,78 @@ void TestRelaydeskLogic::colorsFromReading()
                  qPrintable(QStringLiteral("channel %1").arg(n)));
 }
 
-void TestRelaydeskLogic::pollStatus_data()
+void TestRelaydeskLogic::deviceWording_data()
 {
-    QTest::addColumn<qint32>("device");
-    QTest::addColumn<quint32>("status");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("answered") << qint32(3) << quint32(KRTUSB_OK) << QString();
-    QTest::newRow("numbered device") << qint32(3) << quint32(KRTUSB_ERR_NO_DEVICE)
-                                     << "Device 3 does not answer (no device attached at this index).";
-    QTest::newRow("the only device") << qint32(KRTUSB_ONLY_DEVICE) << quint32(KRTUSB_ERR_TRANSFER)
-                                     << "The device does not answer (the device did not complete the transfer).";
+    const DeviceIdentity varn{2, 0x8010, "USB-VARN-16"};
+    const DeviceIdentity unnamed{0, 0x8011, ""};
+    const auto failed = [](quint32 status) { return BoardLink::Result{status, std::nullopt}; };
+    const BoardLink::Result stranger{KRTUSB_OK, DeviceIdentity{2, 0x8020, "USB-TOLK-8"}};
+
+    QTest::newRow("poll answered") << DeviceWording::pollProblem(varn, failed(KRTUSB_OK)) << QString();
+    QTest::newRow("poll, unplugged") << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_NO_DEVICE))
+                                     << "No board attached at device 2: plug USB-VARN-16 in again.";
+    QTest::newRow("poll, unplugged, no name") << DeviceWording::pollProblem(unnamed, failed(KRTUSB_ERR_NO_DEVICE))
+                                              << "No board attached at device 0: plug the board in again.";
+    QTest::newRow("poll, transfer") << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_TRANSFER))
+                                    << "Device 2 (USB-VARN-16) does not answer: the board did not complete the "
+                                       "transfer.";
+    QTest::newRow("poll, held by another program")
+        << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_LOCKED))
+        << "Device 2 (USB-VARN-16) does not answer: another program holds the board: close it, or wait and try "
+           "again.";
+    QTest::newRow("poll, another board in its place")
+        << DeviceWording::pollProblem(varn, stranger)
+        << "Device 2 is now another board (USB-TOLK-8, product ID 0x8020): it is not driven. Plug USB-VARN-16 in "
+           "again, or restart to choose a board.";
+    QTest::newRow("write, transfer") << DeviceWording::writeProblem(3, varn, failed(KRTUSB_ERR_TRANSFER))
+                                     << "Output 3 could not be switched: the board did not complete the transfer.";
+    QTest::newRow("write, unplugged") << DeviceWording::writeProblem(15, varn, failed(KRTUSB_ERR_NO_DEVICE))
+                                      << "Output 15 could not be switched: no board attached at device 2.";
+    QTest::newRow("write, another board")
+        << DeviceWording::writeProblem(0, varn, stranger)
+        << "Output 0 could not be switched: device 2 is now another board (USB-TOLK-8, product ID 0x8020) and is "
+           "not driven.";
+    QTest::newRow("unknown status") << DeviceWording::reason(99) << "the device library failed (status 99)";
+    QTest::newRow("-3 not unique") << DeviceWording::reason(KRTUSB_ERR_NOT_UNIQUE)
+                                   << "two or more boards attached: restart to choose one";
+
+    QTest::newRow("field, virtual") << DeviceWording::deviceField(varn, KRTUSB_KIND_VIRTUAL)
+                                    << "Virtual board, no hardware: device 2, USB-VARN-16";
+    QTest::newRow("field, USB") << DeviceWording::deviceField(varn, KRTUSB_KIND_USB)
+                                << "USB board: device 2, USB-VARN-16";
+    // The maker's library has only the four device calls and drives real boards.
+    QTest::newRow("field, no kind call") << DeviceWording::deviceField(unnamed, std::nullopt)
+                                         << "USB board: device 0, the board";
+    QTest::newRow("field, unknown kind") << DeviceWording::deviceField(varn, 7u)
+                                         << "Board of unknown kind 7: device 2, USB-VARN-16";
+
+    QTest::newRow("Go, no line") << DeviceLine::noLineRefusal()
+                                 << "No line is selected: select the line of a compatible device, then click Go.";
+    QTest::newRow("Go, empty index") << DeviceLine::absentRefusal(5)
+                                     << "Nothing is attached at index 5: select the line of a compatible device, "
+                                        "then click Go.";
+    QTest::newRow("Go, incompatible") << DeviceLine::incompatibleRefusal(5, "USB-TOLK-8", 0x8020)
+                                      << "USB-TOLK-8 at index 5 is not a board this program can drive (product ID "
+                                         "0x8020; it drives 0x8010 to 0x801F).";
+    QTest::newRow("Go, no answer") << DeviceLine::unansweredRefusal(4, KRTUSB_ERR_TRANSFER)
+                                   << "The device at index 4 does not answer (the board did not complete the "
+                                      "transfer). Check it and click Redetect.";
+
+    QTest::newRow("output, named, energized") << ChannelDescription::output(3, "Valve A", Colors::clRed)
+                                              << "Output 3, Valve A, energized";
+    QTest::newRow("output, unnamed, de-energized") << ChannelDescription::output(15, " ", Colors::clLime)
+                                                   << "Output 15, de-energized";
+    QTest::newRow("input, high") << ChannelDescription::input(0, "Door", Colors::clLime) << "Input 0, Door, high";
+    QTest::newRow("input, low") << ChannelDescription::input(8, "", Colors::clRed) << "Input 8, low";
 }
 
-void TestRelaydeskLogic::pollStatus()
+void TestRelaydeskLogic::deviceWording()
 {
-    QFETCH(qint32, device);
-    QFETCH(quint32, status);
+    QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(PollStatus::text(device, status), expected);
+    QCOMPARE(text, expected);
 }
 
 void TestRelaydeskLogic::namesFileBesideExecutable_data()

@@ -1,20 +1,20 @@
 // The main window against the virtual board: start-up, clicks, the poll,
-// and the channel names in the names file and the registry file.
-#include "DetectUnit.h"
+// keyboard switching and what screen readers are told, and the channel
+// names in the names file and the registry file.
 #include "ProfileFile.h"
+#include "SelectionAnswer.h"
 #include "StandardClasses.h"
 #include "TApplication.h"
-#include "TButton.h"
 #include "TEdit.h"
-#include "TListBox.h"
 #include "TPanel.h"
 #include "TStatusBar.h"
 #include "TestSandbox.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <csignal>
 #include <krtusb/krtusb.h>
 #include <memory>
@@ -23,42 +23,6 @@
 namespace {
 
 const QByteArray kUserRegHeader = "WINE REGISTRY Version 2\n\n[Software\\\\KORVEL\\\\VARNSignals] 1700000000\n";
-
-// Answers the selection window once it is up: picks a line and presses Go,
-// or closes the window when the line is -1.
-class SelectionAnswer : public QObject
-{
-public:
-    explicit SelectionAnswer(int line) : m_line(line)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &SelectionAnswer::answer);
-        m_timer.start(5);
-    }
-
-    bool seen() const { return m_seen; }
-
-private:
-    void answer()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *selection = qobject_cast<TDetectForm *>(window);
-            if (!selection || !selection->isVisible())
-                continue;
-            m_seen = true;
-            m_timer.stop();
-            if (m_line < 0) {
-                selection->Close();
-            } else {
-                selection->DeviceList->SetItemIndex(m_line);
-                selection->GoButton->Click();
-            }
-        }
-    }
-
-    QTimer m_timer;
-    int m_line;
-    bool m_seen = false;
-};
 
 bool outputIsOne(const std::array<std::uint8_t, 4> &bytes, int output)
 {
@@ -85,6 +49,8 @@ private slots:
     void pollPaintsFromReading();
     void failingReadKeepsColoursAndRecovers_data();
     void failingReadKeepsColoursAndRecovers();
+    void keyboardSwitchesEveryOutput();
+    void panelsTellNameAndState();
     void namesSurviveRestart();
     void namesFileWithoutSectionHidesRegistry();
     void registryFallback_data();
@@ -192,7 +158,9 @@ void TestMainForm::onlyDeviceNeedsNoSelection()
     QTest::qWait(20);
     QVERIFY(!answer.seen());
     QVERIFY(!m_form->Terminating());
-    QCOMPARE(DeviceIndex, KRTUSB_ONLY_DEVICE);
+    QCOMPARE(m_form->DrivenDevice()->index, 0);
+    QCOMPARE(m_form->findChild<TStatusBar *>()->PermanentText(),
+             QStringLiteral("Virtual board, no hardware: device 0, USB-VARN-16"));
 }
 
 void TestMainForm::selectedDeviceIsUsed()
@@ -201,7 +169,7 @@ void TestMainForm::selectedDeviceIsUsed()
     SelectionAnswer answer(3);
     createForm();
     QVERIFY(answer.seen());
-    QCOMPARE(DeviceIndex, 3);
+    QCOMPARE(m_form->DrivenDevice()->index, 3);
 
     QTest::mouseClick(panel(QStringLiteral("outPanelA1")), Qt::LeftButton);
     QVERIFY(!outputIsOne(m_sandbox->readDevice(3), 1));
@@ -294,9 +262,9 @@ void TestMainForm::failingReadKeepsColoursAndRecovers_data()
     QTest::addColumn<QByteArray>("failingBoard");
     QTest::addColumn<QString>("status");
     QTest::newRow("read fault") << QByteArray("device 0 fail=read\n")
-                                << "The device does not answer (the device did not complete the transfer).";
+                                << "Device 0 (USB-VARN-16) does not answer: the board did not complete the transfer.";
     QTest::newRow("unplugged") << QByteArray("device 0 unplugged\n")
-                               << "The device does not answer (device index -3 needs exactly one attached device).";
+                               << "No board attached at device 0: plug USB-VARN-16 in again.";
 }
 
 void TestMainForm::failingReadKeepsColoursAndRecovers()
@@ -328,6 +296,57 @@ void TestMainForm::failingReadKeepsColoursAndRecovers()
     QVERIFY(panel(QStringLiteral("outPanelB4"))->Color() == Colors::clLime);
     QVERIFY(panel(QStringLiteral("inPanelA0"))->Color() == Colors::clLime);
     QVERIFY(m_sandbox->boxes.isEmpty());
+}
+
+void TestMainForm::keyboardSwitchesEveryOutput()
+{
+    createForm()->Show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    const auto pressSwitchKey = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    };
+    for (int output = 0; output < 16; ++output) {
+        edit(output)->focusTarget()->setFocus();
+        pressSwitchKey(output % 2 ? Qt::Key_Enter : Qt::Key_Return);
+        const auto bytes = m_sandbox->readDevice(0);
+        for (int other = 0; other < 16; ++other)
+            QCOMPARE(outputIsOne(bytes, other), other > output);
+    }
+    edit(7)->focusTarget()->setFocus();
+    pressSwitchKey(Qt::Key_Return);
+    QVERIFY(outputIsOne(m_sandbox->readDevice(0), 7));
+    // An input's name box has no output to switch; typing in it is left alone.
+    edit(16)->focusTarget()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Door"));
+    pressSwitchKey(Qt::Key_Return);
+    QCOMPARE(edit(16)->Text(), QStringLiteral("Door"));
+    QCOMPARE(m_sandbox->readDevice(0)[0], std::uint8_t(0x80));
+}
+
+void TestMainForm::panelsTellNameAndState()
+{
+    m_sandbox->useBoard("device 0 inputs=0x0080\n");
+    m_sandbox->writeFile(m_sandbox->namesFile(), "[names]\nSignal3=Valve A\nSignal23=Door\n");
+    createForm();
+    QCOMPARE(DIO_Write1(0, 3, 0), quint32(KRTUSB_OK));
+    tick();
+    QCOMPARE(panel(QStringLiteral("outPanelA3"))->accessibleName(), QStringLiteral("Output 3, Valve A, energized"));
+    QCOMPARE(panel(QStringLiteral("outPanelB0"))->accessibleName(), QStringLiteral("Output 8, de-energized"));
+    QCOMPARE(panel(QStringLiteral("inPanelA7"))->accessibleName(), QStringLiteral("Input 7, Door, high"));
+    QCOMPARE(panel(QStringLiteral("inPanelB7"))->accessibleName(), QStringLiteral("Input 15, low"));
+
+    // A click is told at once; a name typed since shows with the next poll.
+    QTest::mouseClick(panel(QStringLiteral("outPanelA3")), Qt::LeftButton);
+    QCOMPARE(panel(QStringLiteral("outPanelA3"))->accessibleName(),
+             QStringLiteral("Output 3, Valve A, de-energized"));
+    edit(15)->SetText(QStringLiteral("Heater"));
+    tick();
+    QCOMPARE(panel(QStringLiteral("outPanelB7"))->accessibleName(), QStringLiteral("Output 15, Heater, de-energized"));
+
+    // The name boxes, as the focused line edit inside them tells it.
+    QCOMPARE(edit(3)->editor()->accessibleName(), QStringLiteral("Name of output 3"));
+    QCOMPARE(edit(3)->editor()->accessibleDescription(), QStringLiteral("Ctrl+Enter switches output 3"));
+    QCOMPARE(edit(16)->editor()->accessibleName(), QStringLiteral("Name of input 0"));
 }
 
 void TestMainForm::namesSurviveRestart()

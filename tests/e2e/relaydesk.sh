@@ -86,6 +86,17 @@ rd_selection_open() {
   xs_wait_window "$RD_SELECTION_TITLE" 0 >/dev/null
 }
 
+# rd_device_field_shown: the right end of the status bar (the bottom 19
+# pixels of the window's inside, right of its middle) holds text: the field
+# that names the device driven and its kind.
+rd_device_field_shown() {
+  local darkest
+  xs_screenshot "$work/now.png" || return 1
+  darkest=$(convert "$work/now.png" -crop "300x15+$((rd_x + 390))+$((rd_y + 371 - 17))" +repage \
+    -colorspace gray -format '%[fx:int(100*minima)]' info:) || return 1
+  ((darkest < 40))
+}
+
 rd_names_file_has() { # KEY=VALUE
   grep -qxF "$1" "$rd_names_file"
 }
@@ -124,9 +135,18 @@ suite_relaydesk() {
   "$VARN_KRTUSB" input 0 9 0 >/dev/null
   check "input 9 set low turns its panel red within 2 seconds" eventually 2 rd_panel_is in 9 "$RED"
 
+  check "the status bar shows which device is driven" rd_device_field_shown
+
   # shellcheck disable=SC2046
   xs_click $(rd_output_name_box 5)
   xdotool type --delay 20 "Fan"
+  xdotool key --clearmodifiers ctrl+Return
+  check "Ctrl+Enter in output 5's name box energizes output 5" eventually 2 rd_board_output_is 0 5 0
+  check "output 5 shows red" eventually 2 rd_panel_is out 5 "$RED"
+  xdotool key --clearmodifiers Tab ctrl+Return
+  check "Tab then Ctrl+Enter energizes output 6 (the next name box)" eventually 2 rd_board_output_is 0 6 0
+  xdotool key --clearmodifiers shift+Tab ctrl+Return
+  check "back to output 5, Ctrl+Enter de-energizes it" eventually 2 rd_board_output_is 0 5 1
   check "closing the main window ends the program" rd_quit
   check "the name typed for output 5 is saved beside the program" rd_names_file_has "Signal5=Fan"
   check "the registry name of input 0 was picked up and saved" rd_names_file_has "Signal16=Door contact"

@@ -2,6 +2,15 @@
  *
  * Every value is 32 bits wide. A device index is 0 to 31, or
  * KRTUSB_ONLY_DEVICE (-3) for "the one device that is attached".
+ *
+ * Index -3 is resolved afresh at every call: it designates whichever single
+ * device is attached at that moment, whatever its product ID, and fails with
+ * KRTUSB_ERR_NOT_UNIQUE while none or several are attached. After a device
+ * is unplugged and another plugged in, -3 reaches the new one. A program that
+ * must stay on one board uses -3 only to find it: it checks the product ID,
+ * finds the concrete index (the one bit of GetDevices), and makes every later
+ * call with that index, checking with QueryDeviceInfo that the device there
+ * is still the one it settled on.
  * DIO byte layout, least significant bit first:
  *   byte 0 = outputs 0..7, byte 1 = outputs 8..15,
  *   byte 2 = inputs 0..7,  byte 3 = inputs 8..15.
@@ -40,7 +49,14 @@ enum KRTUSB_Status {
     KRTUSB_ERR_CONFIG = 7,         /* the board configuration file is missing or invalid */
     KRTUSB_ERR_STATE_ACCESS = 8,   /* the board state file cannot be opened, locked or written */
     KRTUSB_ERR_STATE_CORRUPT = 9,  /* the board state file is damaged or not a state file */
-    KRTUSB_ERR_INTERNAL = 10       /* unexpected failure inside the library */
+    KRTUSB_ERR_INTERNAL = 10,      /* unexpected failure inside the library */
+    KRTUSB_ERR_LOCKED = 11         /* the board is held by another program past the lock deadline */
+};
+
+/* Kinds of board, as KRTUSB_BoardKind reports them. */
+enum KRTUSB_Kind {
+    KRTUSB_KIND_VIRTUAL = 1, /* the virtual board: no hardware is switched */
+    KRTUSB_KIND_USB = 2      /* boards attached through USB */
 };
 
 /* Bit mask of attached devices: bit i set = a device at index i.
@@ -68,6 +84,13 @@ KRTUSB_API uint32_t DIO_Write1(int32_t DeviceIndex, int32_t BitIndex, int32_t Va
 
 /* Short English text for a status; never null, also for unknown values. */
 KRTUSB_API const char *KRTUSB_StatusText(uint32_t Status);
+
+/* Which kind of board the library drives: a KRTUSB_Kind value. This library
+ * always returns KRTUSB_KIND_VIRTUAL. The maker's library, which can take
+ * this one's place, has only the four device calls above, so programs that
+ * must run with it look this call up at run time (dlsym) instead of linking
+ * it; a library without it drives boards attached through USB. */
+KRTUSB_API uint32_t KRTUSB_BoardKind(void);
 
 #ifdef __cplusplus
 }
