@@ -15,26 +15,16 @@ QString boardName(const DeviceIdentity &device)
     return device.name.isEmpty() ? QStringLiteral("the board") : Windows1252::decode(device.name);
 }
 
+// "USB-TOLK-8, 0x8020"
 QString describeStranger(const DeviceIdentity &stranger)
 {
-    const QString id = QStringLiteral("product ID ") + DeviceLine::hexId(stranger.productId);
+    const QString id = DeviceLine::hexId(stranger.productId);
     return stranger.name.isEmpty() ? id : Windows1252::decode(stranger.name) + QStringLiteral(", ") + id;
-}
-
-// The failure after "device N", without the sentence around it.
-QString failure(const DeviceIdentity &device, const BoardLink::Result &result)
-{
-    if (result.stranger)
-        return QStringLiteral("device %1 is now another board (%2) and is not driven")
-            .arg(device.index)
-            .arg(describeStranger(*result.stranger));
-    if (result.status == KRTUSB_ERR_NO_DEVICE)
-        return QStringLiteral("no board attached at device %1").arg(device.index);
-    return reason(result.status);
 }
 
 } // namespace
 
+// The texts are kept short: the status line has one line beside the device field.
 QString reason(quint32 status)
 {
     switch (status) {
@@ -45,13 +35,13 @@ QString reason(quint32 status)
     case KRTUSB_ERR_TRANSFER:
         return QStringLiteral("the board did not complete the transfer");
     case KRTUSB_ERR_CONFIG:
-        return QStringLiteral("the virtual board's configuration file is missing or invalid ('krtusb list' says why)");
+        return QStringLiteral("the board configuration is invalid (see krtusb list)");
     case KRTUSB_ERR_STATE_ACCESS:
-        return QStringLiteral("the virtual board's state file cannot be used ('krtusb list' says why)");
+        return QStringLiteral("the board state file cannot be used (see krtusb list)");
     case KRTUSB_ERR_STATE_CORRUPT:
-        return QStringLiteral("the virtual board's state file is damaged ('krtusb reset' starts it afresh)");
+        return QStringLiteral("the board state file is damaged (krtusb reset mends it)");
     case KRTUSB_ERR_LOCKED:
-        return QStringLiteral("another program holds the board: close it, or wait and try again");
+        return QStringLiteral("another program holds the board; close it or try later");
     default:
         return QStringLiteral("the device library failed (status %1)").arg(status);
     }
@@ -62,22 +52,26 @@ QString pollProblem(const DeviceIdentity &device, const BoardLink::Result &resul
     if (result.ok())
         return QString();
     if (result.stranger)
-        return QStringLiteral("Device %1 is now another board (%2): it is not driven. Plug %3 in again, or restart "
-                              "to choose a board.")
+        return QStringLiteral("Device %1 is now another board (%2): it is not driven.")
             .arg(device.index)
-            .arg(describeStranger(*result.stranger), boardName(device));
+            .arg(describeStranger(*result.stranger));
     if (result.status == KRTUSB_ERR_NO_DEVICE)
         return QStringLiteral("No board attached at device %1: plug %2 in again.")
             .arg(device.index)
             .arg(boardName(device));
-    return QStringLiteral("Device %1 (%2) does not answer: %3.")
-        .arg(device.index)
-        .arg(boardName(device), reason(result.status));
+    return QStringLiteral("Device %1 does not answer: %2.").arg(device.index).arg(reason(result.status));
 }
 
 QString writeProblem(int output, const DeviceIdentity &device, const BoardLink::Result &result)
 {
-    return QStringLiteral("Output %1 could not be switched: %2.").arg(output).arg(failure(device, result));
+    QString why;
+    if (result.stranger)
+        why = QStringLiteral("device %1 is now another board").arg(device.index);
+    else if (result.status == KRTUSB_ERR_NO_DEVICE)
+        why = QStringLiteral("no board attached at device %1").arg(device.index);
+    else
+        why = reason(result.status);
+    return QStringLiteral("Output %1 could not be switched: %2.").arg(output).arg(why);
 }
 
 QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind)
@@ -86,7 +80,7 @@ QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind)
     if (!kind || *kind == KRTUSB_KIND_USB)
         board = QStringLiteral("USB board");
     else if (*kind == KRTUSB_KIND_VIRTUAL)
-        board = QStringLiteral("Virtual board, no hardware");
+        board = QStringLiteral("Virtual board");
     else
         board = QStringLiteral("Board of unknown kind %1").arg(*kind);
     return QStringLiteral("%1: device %2, %3").arg(board).arg(device.index).arg(boardName(device));

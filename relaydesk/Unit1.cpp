@@ -159,7 +159,13 @@ void TForm1::Timer1Timer(QObject *)
         return;
     std::array<std::uint8_t, 4> reading{};
     const BoardLink::Result result = m_link->readAll(reading);
-    m_pollProblem = DeviceWording::pollProblem(m_link->device(), result);
+    const QString problem = DeviceWording::pollProblem(m_link->device(), result);
+    // The newest news wins the one status line: a change in what the poll
+    // finds replaces a failed click's message; the same finding keeps it.
+    if (problem != m_pollProblem) {
+        m_pollProblem = problem;
+        m_writeProblem.clear();
+    }
     // A failed read leaves the panels as they last were; the status line says why.
     if (result.ok()) {
         const auto colors = ChannelColors::fromReading(reading);
@@ -175,11 +181,7 @@ void TForm1::Timer1Timer(QObject *)
 
 void TForm1::showStatus()
 {
-    QStringList problems;
-    for (const QString &problem : {m_pollProblem, m_writeProblem})
-        if (!problem.isEmpty())
-            problems.append(problem);
-    const QString text = problems.join(u' ');
+    const QString &text = m_writeProblem.isEmpty() ? m_pollProblem : m_writeProblem;
     if (m_deviceStatus->SimpleText() != text)
         m_deviceStatus->SetSimpleText(text);
 }

@@ -52,7 +52,8 @@ private:
     std::array<TEdit *, ChannelNames::kCount> NameEdits{};
     TStatusBar *m_deviceStatus = nullptr;
     std::optional<BoardLink> m_link;
-    // The status line: the last poll's problem and the last click's.
+    // The status line: what the last poll found wrong, and a failed click's
+    // message, shown instead until the next click or a change in the poll's.
     QString m_pollProblem;
     QString m_writeProblem;
     const QString m_namesFile;

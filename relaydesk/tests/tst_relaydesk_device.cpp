@@ -146,13 +146,11 @@ void TestRelaydeskDevice::runtimeKeepsSettledDevice_data()
         << "unplug 0; plug 3 8020 Other" << "No board attached at device 0: plug Mine in again." << 3;
     QTest::newRow("unplugged, another board at its index")
         << "unplug 0; plug 0 8020 Other"
-        << "Device 0 is now another board (Other, product ID 0x8020): it is not driven. Plug Mine in again, or "
-           "restart to choose a board."
+        << "Device 0 is now another board (Other, 0x8020): it is not driven."
         << -1;
     QTest::newRow("a compatible board at its index")
         << "unplug 0; plug 0 8011 Twin"
-        << "Device 0 is now another board (Twin, product ID 0x8011): it is not driven. Plug Mine in again, or "
-           "restart to choose a board."
+        << "Device 0 is now another board (Twin, 0x8011): it is not driven."
         << -1;
     QTest::newRow("the same device unplugged") << "unplug 0" << "No board attached at device 0: plug Mine in again."
                                                << -1;
@@ -173,16 +171,15 @@ void TestRelaydeskDevice::runtimeKeepsSettledDevice()
     clickOutput(4);
     if (other >= 0)
         QVERIFY(outputIsOne(other, 4));
+    // The failed click is told, also past a poll that finds the same.
     tick();
-    QVERIFY(statusLine().startsWith(status + u' '));
-    QVERIFY(statusLine().contains(QStringLiteral("Output 4 could not be switched: ")));
+    QVERIFY(statusLine().startsWith(QStringLiteral("Output 4 could not be switched: ")));
 
     // A second compatible board beside it changes nothing; the device
     // itself answering again brings the display back.
     changeBoard(QStringLiteral("plug 6; plug 0 8010 Mine"));
     tick();
-    // The poll's complaint is gone; the failed click is still told until the next one.
-    QVERIFY(statusLine().startsWith(QStringLiteral("Output 4 could not be switched: ")));
+    QCOMPARE(statusLine(), QString());
     clickOutput(4);
     QCOMPARE(statusLine(), QString());
     QVERIFY(!outputIsOne(0, 4));

@@ -241,15 +241,15 @@ void TestRelaydeskFaults::unplugAndReplugWhilePolling()
     for (int cycle = 0; cycle < 100; ++cycle) {
         board.unplug(0);
         m_form->Timer1Timer(m_form.get());
-        QVERIFY(status->SimpleText().startsWith(unplugged));
+        QCOMPARE(status->SimpleText(), unplugged);
         // A click while the device is away changes nothing on the device, and says so.
         QTest::mouseClick(panel(QStringLiteral("outPanelA%1").arg(cycle % 8)), Qt::LeftButton);
         const QString notSwitched =
             QStringLiteral("Output %1 could not be switched: no board attached at device 0.").arg(cycle % 8);
-        QCOMPARE(status->SimpleText(), unplugged + u' ' + notSwitched);
+        QCOMPARE(status->SimpleText(), notSwitched);
         board.plug(0, std::nullopt, std::nullopt);
         m_form->Timer1Timer(m_form.get());
-        QCOMPARE(status->SimpleText(), notSwitched);
+        QCOMPARE(status->SimpleText(), QString());
         // Plugged in again, the device is powered on: every output de-energized.
         QVERIFY(panel(QStringLiteral("outPanelA%1").arg(cycle % 8))->Color() == Colors::clLime);
         QVERIFY(panel(QStringLiteral("inPanelA0"))->Color() == Colors::clLime);
@@ -277,8 +277,8 @@ void TestRelaydeskFaults::unplugAndReplugWhilePolling()
     board.plug(0, std::nullopt, std::nullopt); // after the last click, which may have come late
     DIO_Write1(KRTUSB_ONLY_DEVICE, 9, 0);
     m_form->Timer1Timer(m_form.get());
-    // Polling recovered; a click that came while the device was away is still told.
-    QVERIFY(!status->SimpleText().contains(unplugged));
+    // Polling recovered (a click that failed while the device was away may still be told).
+    QVERIFY(status->SimpleText().isEmpty() || status->SimpleText().startsWith(QStringLiteral("Output ")));
     QVERIFY(panel(QStringLiteral("outPanelB1"))->Color() == Colors::clRed);
     QVERIFY(panel(QStringLiteral("outPanelB2"))->Color() == Colors::clLime);
     QVERIFY(m_sandbox->boxes.isEmpty());

@@ -115,30 +115,26 @@ void TestRelaydeskLogic::deviceWording_data()
     QTest::newRow("poll, unplugged, no name") << DeviceWording::pollProblem(unnamed, failed(KRTUSB_ERR_NO_DEVICE))
                                               << "No board attached at device 0: plug the board in again.";
     QTest::newRow("poll, transfer") << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_TRANSFER))
-                                    << "Device 2 (USB-VARN-16) does not answer: the board did not complete the "
-                                       "transfer.";
+                                    << "Device 2 does not answer: the board did not complete the transfer.";
     QTest::newRow("poll, held by another program")
         << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_LOCKED))
-        << "Device 2 (USB-VARN-16) does not answer: another program holds the board: close it, or wait and try "
-           "again.";
+        << "Device 2 does not answer: another program holds the board; close it or try later.";
     QTest::newRow("poll, another board in its place")
         << DeviceWording::pollProblem(varn, stranger)
-        << "Device 2 is now another board (USB-TOLK-8, product ID 0x8020): it is not driven. Plug USB-VARN-16 in "
-           "again, or restart to choose a board.";
+        << "Device 2 is now another board (USB-TOLK-8, 0x8020): it is not driven.";
     QTest::newRow("write, transfer") << DeviceWording::writeProblem(3, varn, failed(KRTUSB_ERR_TRANSFER))
                                      << "Output 3 could not be switched: the board did not complete the transfer.";
     QTest::newRow("write, unplugged") << DeviceWording::writeProblem(15, varn, failed(KRTUSB_ERR_NO_DEVICE))
                                       << "Output 15 could not be switched: no board attached at device 2.";
     QTest::newRow("write, another board")
         << DeviceWording::writeProblem(0, varn, stranger)
-        << "Output 0 could not be switched: device 2 is now another board (USB-TOLK-8, product ID 0x8020) and is "
-           "not driven.";
+        << "Output 0 could not be switched: device 2 is now another board.";
     QTest::newRow("unknown status") << DeviceWording::reason(99) << "the device library failed (status 99)";
     QTest::newRow("-3 not unique") << DeviceWording::reason(KRTUSB_ERR_NOT_UNIQUE)
                                    << "two or more boards attached: restart to choose one";
 
     QTest::newRow("field, virtual") << DeviceWording::deviceField(varn, KRTUSB_KIND_VIRTUAL)
-                                    << "Virtual board, no hardware: device 2, USB-VARN-16";
+                                    << "Virtual board: device 2, USB-VARN-16";
     QTest::newRow("field, USB") << DeviceWording::deviceField(varn, KRTUSB_KIND_USB)
                                 << "USB board: device 2, USB-VARN-16";
     // The maker's library has only the four device calls and drives real boards.

@@ -160,7 +160,7 @@ void TestMainForm::onlyDeviceNeedsNoSelection()
     QVERIFY(!m_form->Terminating());
     QCOMPARE(m_form->DrivenDevice()->index, 0);
     QCOMPARE(m_form->findChild<TStatusBar *>()->PermanentText(),
-             QStringLiteral("Virtual board, no hardware: device 0, USB-VARN-16"));
+             QStringLiteral("Virtual board: device 0, USB-VARN-16"));
 }
 
 void TestMainForm::selectedDeviceIsUsed()
@@ -262,7 +262,7 @@ void TestMainForm::failingReadKeepsColoursAndRecovers_data()
     QTest::addColumn<QByteArray>("failingBoard");
     QTest::addColumn<QString>("status");
     QTest::newRow("read fault") << QByteArray("device 0 fail=read\n")
-                                << "Device 0 (USB-VARN-16) does not answer: the board did not complete the transfer.";
+                                << "Device 0 does not answer: the board did not complete the transfer.";
     QTest::newRow("unplugged") << QByteArray("device 0 unplugged\n")
                                << "No board attached at device 0: plug USB-VARN-16 in again.";
 }
