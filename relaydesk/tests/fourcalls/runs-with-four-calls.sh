@@ -9,12 +9,12 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 # A copy, so that a names file beside it stays out of the build tree.
 cp "$program" "$work/relaydesk" || exit 1
-export LD_LIBRARY_PATH=$library_folder
+export LD_LIBRARY_PATH="$library_folder"
 # Every symbol resolved at load, not at its first call: a call the stand-in
 # lacks fails the start, wherever in the program it hides.
 export LD_BIND_NOW=1
-export FOUR_CALLS_LOG=$work/calls
-export XDG_CONFIG_HOME=$work/config
+export FOUR_CALLS_LOG="$work/calls"
+export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=offscreen
 timeout 3 "$work/relaydesk" 2>"$work/stderr"
 status=$?
