@@ -3,7 +3,6 @@
 #include "DeviceWording.h"
 #include "Windows1252.h"
 
-#include <krtusb/krtusb.h>
 
 namespace {
 
@@ -22,11 +21,6 @@ namespace DeviceLine {
 bool isCompatible(quint32 productId)
 {
     return static_cast<quint32>(productId - kFirstCompatibleId) < kCompatibleIdCount;
-}
-
-QString hexId(quint32 productId)
-{
-    return QStringLiteral("0x") + QString::number(productId, 16).toUpper().rightJustified(4, u'0');
 }
 
 QString absent(int index)
@@ -72,7 +66,8 @@ QString incompatibleRefusal(int index, const QByteArray &name, quint32 productId
                           "%4 to %5).")
         .arg(shown)
         .arg(index)
-        .arg(hexId(productId), hexId(kFirstCompatibleId), hexId(kFirstCompatibleId + kCompatibleIdCount - 1));
+        .arg(DeviceWording::hexId(productId), DeviceWording::hexId(kFirstCompatibleId),
+             DeviceWording::hexId(kFirstCompatibleId + kCompatibleIdCount - 1));
 }
 
 } // namespace DeviceLine

@@ -11,8 +11,6 @@ namespace DeviceLine {
 // Product IDs 0x8010 to 0x801F; the test wraps around, so IDs below the
 // window fail it too.
 bool isCompatible(quint32 productId);
-// "0x8020"
-QString hexId(quint32 productId);
 
 // "<index>: <no device at this index>"
 QString absent(int index);

@@ -1,6 +1,5 @@
 #include "DeviceWording.h"
 
-#include "DeviceLine.h"
 #include "Windows1252.h"
 
 #include <krtusb/krtusb.h>
@@ -18,11 +17,16 @@ QString boardName(const DeviceIdentity &device)
 // "USB-TOLK-8, 0x8020"
 QString describeStranger(const DeviceIdentity &stranger)
 {
-    const QString id = DeviceLine::hexId(stranger.productId);
+    const QString id = hexId(stranger.productId);
     return stranger.name.isEmpty() ? id : Windows1252::decode(stranger.name) + QStringLiteral(", ") + id;
 }
 
 } // namespace
+
+QString hexId(quint32 productId)
+{
+    return QStringLiteral("0x") + QString::number(productId, 16).toUpper().rightJustified(4, u'0');
+}
 
 // The texts are kept short: the status line has one line beside the device field.
 QString reason(quint32 status)

@@ -9,6 +9,9 @@
 // the library's.
 namespace DeviceWording {
 
+// "0x8020"
+QString hexId(quint32 productId);
+
 // Why a call failed, for a library status: "the board did not complete the transfer".
 QString reason(quint32 status);
 

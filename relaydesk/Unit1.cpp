@@ -76,6 +76,8 @@ bool TForm1::settleDevice()
     }
     m_link.emplace(*device);
     m_deviceStatus->SetPermanentText(DeviceWording::deviceField(*device, BoardKind::query()));
+    // The names join the descriptions with the first poll.
+    describeChannels();
     return true;
 }
 
@@ -96,7 +98,6 @@ void TForm1::loadNames()
     });
     for (int n = 0; n < ChannelNames::kCount; ++n)
         NameEdits[n]->SetText(names[n]);
-    describeChannels();
 }
 
 void TForm1::FormDestroy(QObject *)
