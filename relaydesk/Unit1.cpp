@@ -189,14 +189,18 @@ void TForm1::showStatus()
 
 void TForm1::describeChannels()
 {
-    const auto describe = [](TPanel *panel, const QString &text) {
-        // Each change is announced to screen readers: only real ones.
-        if (panel->accessibleName() != text)
-            panel->setAccessibleName(text);
-    };
-    for (int n = 0; n < ChannelColors::kOutputCount; ++n)
-        describe(OutPanels[n], ChannelDescription::output(n, NameEdits[n]->Text(), OutPanels[n]->Color()));
-    for (int n = 0; n < ChannelColors::kInputCount; ++n)
-        describe(InPanels[n], ChannelDescription::input(
-                                  n, NameEdits[ChannelColors::kOutputCount + n]->Text(), InPanels[n]->Color()));
+    for (int n = 0; n < ChannelNames::kCount; ++n) {
+        const bool output = n < ChannelColors::kOutputCount;
+        const int number = output ? n : n - ChannelColors::kOutputCount;
+        TPanel *panel = output ? OutPanels[number] : InPanels[number];
+        const QString name = NameEdits[n]->Text();
+        // Each tick comes here: the text is made, and announced to screen
+        // readers, only when the name or the state changed.
+        Described &last = m_described[n];
+        if (last.color == panel->Color() && last.name == name)
+            continue;
+        last = {name, panel->Color()};
+        panel->setAccessibleName(output ? ChannelDescription::output(number, name, panel->Color())
+                                        : ChannelDescription::input(number, name, panel->Color()));
+    }
 }

@@ -56,6 +56,13 @@ private:
     // message, shown instead until the next click or a change in the poll's.
     QString m_pollProblem;
     QString m_writeProblem;
+    // What each channel's accessible name was last made from (in the name boxes' order).
+    struct Described
+    {
+        QString name;
+        std::optional<TColor> color;
+    };
+    std::array<Described, ChannelNames::kCount> m_described{};
     const QString m_namesFile;
     // Set once names have been read, so that a run that never read them
     // cannot overwrite the file with empty boxes.
