@@ -11,6 +11,7 @@
  * finds the concrete index (the one bit of GetDevices), and makes every later
  * call with that index, checking with QueryDeviceInfo that the device there
  * is still the one it settled on.
+ *
  * DIO byte layout, least significant bit first:
  *   byte 0 = outputs 0..7, byte 1 = outputs 8..15,
  *   byte 2 = inputs 0..7,  byte 3 = inputs 8..15.
@@ -87,9 +88,10 @@ KRTUSB_API const char *KRTUSB_StatusText(uint32_t Status);
 
 /* Which kind of board the library drives: a KRTUSB_Kind value. This library
  * always returns KRTUSB_KIND_VIRTUAL. The maker's library, which can take
- * this one's place, has only the four device calls above, so programs that
- * must run with it look this call up at run time (dlsym) instead of linking
- * it; a library without it drives boards attached through USB. */
+ * this one's place, has only the four device calls (GetDevices,
+ * QueryDeviceInfo, DIO_ReadAll, DIO_Write1): programs that must run with it
+ * link only those and look this call, like KRTUSB_StatusText, up at run time
+ * (dlsym); a library without it drives boards attached through USB. */
 KRTUSB_API uint32_t KRTUSB_BoardKind(void);
 
 #ifdef __cplusplus
