@@ -147,6 +147,20 @@ suite_relaydesk() {
   check "Tab then Ctrl+Enter energizes output 6 (the next name box)" eventually 2 rd_board_output_is 0 6 0
   xdotool key --clearmodifiers shift+Tab ctrl+Return
   check "back to output 5, Ctrl+Enter de-energizes it" eventually 2 rd_board_output_is 0 5 1
+
+  # Another board in the device's place is never switched; the device itself
+  # plugged in again is.
+  "$VARN_KRTUSB" unplug 0 >/dev/null
+  "$VARN_KRTUSB" plug 0 --pid 0x8020 --name "Other board" >/dev/null
+  sleep 1.2
+  rd_click_panel out 2
+  sleep 1
+  check "a click does not switch the other board at its index" rd_board_output_is 0 2 1
+  check "output 2 keeps its colour" rd_panel_is out 2 "$LIME"
+  "$VARN_KRTUSB" plug 0 --pid 0x8010 --name USB-VARN-16 >/dev/null
+  sleep 1.2
+  rd_click_panel out 2
+  check "plugged in again, the device's output 2 is switched" eventually 2 rd_board_output_is 0 2 0
   check "closing the main window ends the program" rd_quit
   check "the name typed for output 5 is saved beside the program" rd_names_file_has "Signal5=Fan"
   check "the registry name of input 0 was picked up and saved" rd_names_file_has "Signal16=Door contact"
