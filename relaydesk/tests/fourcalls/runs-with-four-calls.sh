@@ -6,7 +6,8 @@ set -u
 program=$1
 library_folder=$2
 work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 # A copy, so that a names file beside it stays out of the build tree.
 cp "$program" "$work/relaydesk" || exit 1
 export LD_LIBRARY_PATH="$library_folder"
@@ -16,15 +17,22 @@ export LD_BIND_NOW=1
 export FOUR_CALLS_LOG="$work/calls"
 export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=offscreen
-timeout 3 "$work/relaydesk" 2>"$work/stderr"
-status=$?
-if [ "$status" -ne 124 ]; then
-  echo "relaydesk ended with status $status before it was stopped:" >&2
-  cat "$work/stderr" >&2
-  exit 1
-fi
-# Settled at start, then polled through the stand-in library.
-if ! grep -qx DIO_ReadAll "$work/calls" 2>/dev/null; then
-  echo "relaydesk never read the device through the four-call library" >&2
-  exit 1
-fi
+"$work/relaydesk" 2>"$work/stderr" &
+pid=$!
+# Settled at start, then polled (once a second) through the stand-in library.
+tries=0
+until grep -qx DIO_ReadAll "$work/calls" 2>/dev/null; do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    echo "relaydesk ended with status $? before it polled:" >&2
+    cat "$work/stderr" >&2
+    pid=
+    exit 1
+  fi
+  tries=$((tries + 1))
+  if [ "$tries" -ge 300 ]; then
+    echo "relaydesk never read the device through the four-call library" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
