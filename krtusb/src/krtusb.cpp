@@ -110,6 +110,10 @@ const char *KRTUSB_StatusText(uint32_t Status)
         return "board state file damaged or not a state file";
     case KRTUSB_ERR_INTERNAL:
         return "internal error in the device library";
+    case KRTUSB_ERR_LOCKED:
+        return "board state file held by another process for too long";
+    case KRTUSB_ERR_OTHER_CONFIG:
+        return "board state belongs to another configuration";
     default:
         return "unknown status";
     }

@@ -40,7 +40,10 @@ enum KRTUSB_Status {
     KRTUSB_ERR_CONFIG = 7,         /* the board configuration file is missing or invalid */
     KRTUSB_ERR_STATE_ACCESS = 8,   /* the board state file cannot be opened, locked or written */
     KRTUSB_ERR_STATE_CORRUPT = 9,  /* the board state file is damaged or not a state file */
-    KRTUSB_ERR_INTERNAL = 10       /* unexpected failure inside the library */
+    KRTUSB_ERR_INTERNAL = 10,      /* unexpected failure inside the library */
+    KRTUSB_ERR_LOCKED = 11,        /* another process held the board state for longer than the
+                                      lock deadline (250 ms); try again, or end that process */
+    KRTUSB_ERR_OTHER_CONFIG = 12   /* the board state belongs to another configuration file */
 };
 
 /* Bit mask of attached devices: bit i set = a device at index i.
