@@ -69,6 +69,37 @@ std::optional<char16_t> letterEscape(QChar letter)
     }
 }
 
+// Whether a line that starts with these bytes may name a key: after blanks
+// comes '[', or a character outside ASCII that may be Unicode white space.
+bool mayStartKeyLine(const QByteArray &start)
+{
+    const QByteArray trimmed = start.trimmed();
+    return !trimmed.isEmpty() && (trimmed.front() == '[' || static_cast<unsigned char>(trimmed.front()) >= 0x80);
+}
+
+// The next line of the file, or nothing at its end. Unless needed(its first
+// bytes) holds, only those bytes are returned and the rest of the line is
+// read past in pieces.
+template <typename Needed>
+std::optional<QByteArray> nextLine(QFile &file, const Needed &needed)
+{
+    constexpr qint64 pieceSize = 4096;
+    QByteArray line = file.readLine(pieceSize);
+    if (line.isEmpty())
+        return std::nullopt;
+    const bool whole = needed(line);
+    while (!line.endsWith('\n')) {
+        const QByteArray piece = file.readLine(pieceSize);
+        if (piece.isEmpty())
+            break;
+        if (whole)
+            line += piece;
+        else if (piece.endsWith('\n'))
+            break;
+    }
+    return line;
+}
+
 } // namespace
 
 QString RegistryFile::defaultUserRegPath()
@@ -88,14 +119,17 @@ std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPa
     QFile file(userRegFile);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return std::nullopt;
-    const QString content = QString::fromUtf8(file.readAll());
-    const QList<QStringView> lines = QStringView(content).split(u'\n');
 
     std::optional<RegistryKey> key;
     bool hasSubkey = false;
     const QString subkeyPrefix = keyPath + u'\\';
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines[i].trimmed();
+    // Outside the key only key lines matter: the others are neither kept
+    // nor decoded, so a large file costs time, not memory.
+    const auto needed = [&key](const QByteArray &start) { return key || mayStartKeyLine(start); };
+    while (const std::optional<QByteArray> bytes = nextLine(file, needed)) {
+        if (!needed(*bytes))
+            continue;
+        const QString line = QString::fromUtf8(*bytes).trimmed();
         if (line.startsWith(u'[')) {
             if (key)
                 break;
@@ -118,15 +152,18 @@ std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPa
                 continue;
             name = *quotedName;
         }
-        const QStringView rest = line.mid(position).trimmed();
+        const QStringView rest = QStringView(line).mid(position).trimmed();
         if (!rest.startsWith(u'='))
             continue;
         QString data = rest.mid(1).trimmed().toString();
         // Long binary data goes on over lines that end with a backslash.
         if (data.startsWith(u"hex")) {
-            while (data.endsWith(u'\\') && i + 1 < lines.size()) {
+            while (data.endsWith(u'\\')) {
+                const std::optional<QByteArray> more = nextLine(file, needed);
+                if (!more)
+                    break;
                 data.chop(1);
-                data += lines[++i].trimmed();
+                data += QString::fromUtf8(*more).trimmed();
             }
         }
         key->setValue(name, parseData(data));
