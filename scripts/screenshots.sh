@@ -97,6 +97,8 @@ EOF
 
 shot_selection() {
   export KRTUSB_CONFIG=$root/tests/e2e/three-devices.conf
+  # Another configuration takes the board over only by a reset.
+  "$krtusb" reset
   xs_spawn selection "$work/bin/relaydesk"
   local pid=$XS_LAST_PID selection x y w h
   selection=$(window '^KRTUSB Device Selection$')

@@ -418,6 +418,9 @@ void TestKrtusbFiles::lockHeldByStoppedProcessTimesOut()
     const pid_t holder = ::fork();
     QVERIFY(holder >= 0);
     if (holder == 0) {
+        // A group of its own, so that stopping it never leaves an orphaned
+        // group with a stopped member, which the kernel would send SIGHUP.
+        ::setpgid(0, 0);
         const int fd = ::open(path.constData(), O_RDWR);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
             ::_exit(1);

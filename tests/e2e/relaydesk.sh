@@ -133,6 +133,8 @@ suite_relaydesk() {
 
   echo "-- three devices, two of them compatible"
   export KRTUSB_CONFIG=$here/three-devices.conf
+  # Another configuration takes the board over only by a reset.
+  "$VARN_KRTUSB" reset
   rd_start
   local selection
   selection=$(xs_wait_window "$RD_SELECTION_TITLE" 10)
