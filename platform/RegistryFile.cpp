@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 namespace {
 
@@ -71,34 +72,72 @@ std::optional<char16_t> letterEscape(QChar letter)
 
 // Whether a line that starts with these bytes may name a key: after blanks
 // comes '[', or a character outside ASCII that may be Unicode white space.
-bool mayStartKeyLine(const QByteArray &start)
+bool mayStartKeyLine(QByteArrayView start)
 {
-    const QByteArray trimmed = start.trimmed();
+    const QByteArrayView trimmed = start.trimmed();
     return !trimmed.isEmpty() && (trimmed.front() == '[' || static_cast<unsigned char>(trimmed.front()) >= 0x80);
 }
 
-// The next line of the file, or nothing at its end. Unless needed(its first
-// bytes) holds, only those bytes are returned and the rest of the line is
-// read past in pieces.
-template <typename Needed>
-std::optional<QByteArray> nextLine(QFile &file, const Needed &needed)
+// Reads a file line by line through a buffer of its own. Only the lines
+// that needed(line) wants are handed out; the others are passed over in
+// the buffer without being copied, so a large file costs time in
+// proportion to its size and no memory beyond the buffer.
+class LineScanner
 {
-    constexpr qint64 pieceSize = 4096;
-    QByteArray line = file.readLine(pieceSize);
-    if (line.isEmpty())
-        return std::nullopt;
-    const bool whole = needed(line);
-    while (!line.endsWith('\n')) {
-        const QByteArray piece = file.readLine(pieceSize);
-        if (piece.isEmpty())
-            break;
-        if (whole)
+public:
+    explicit LineScanner(QFile &file) : file(file) {}
+
+    template <typename Needed>
+    std::optional<QByteArray> next(const Needed &needed)
+    {
+        QByteArray line; // a line that may be needed and runs past the buffer
+        bool skipping = false;
+        for (;;) {
+            if (position == buffer.size() && !refill()) {
+                if (!skipping && !line.isEmpty() && needed(line))
+                    return line;
+                return std::nullopt;
+            }
+            const char *begin = buffer.constData() + position;
+            const qsizetype available = buffer.size() - position;
+            const auto *newline = static_cast<const char *>(std::memchr(begin, '\n', available));
+            const qsizetype length = newline ? newline - begin + 1 : available;
+            const QByteArrayView piece(begin, length);
+            position += length;
+            if (skipping) {
+                skipping = !newline;
+                continue;
+            }
+            if (newline && line.isEmpty()) {
+                if (needed(piece))
+                    return piece.toByteArray();
+                continue;
+            }
             line += piece;
-        else if (piece.endsWith('\n'))
-            break;
+            if (newline) {
+                if (needed(line))
+                    return line;
+                line.clear();
+            } else if (!line.trimmed().isEmpty() && !needed(line)) {
+                line.clear();
+                skipping = true;
+            }
+        }
     }
-    return line;
-}
+
+private:
+    bool refill()
+    {
+        constexpr qint64 blockSize = 64 * 1024;
+        buffer = file.read(blockSize);
+        position = 0;
+        return !buffer.isEmpty();
+    }
+
+    QFile &file;
+    QByteArray buffer;
+    qsizetype position = 0;
+};
 
 } // namespace
 
@@ -117,18 +156,17 @@ std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPa
     if (!QFileInfo(userRegFile).isFile())
         return std::nullopt;
     QFile file(userRegFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > maxFileSize)
         return std::nullopt;
 
     std::optional<RegistryKey> key;
     bool hasSubkey = false;
     const QString subkeyPrefix = keyPath + u'\\';
-    // Outside the key only key lines matter: the others are neither kept
-    // nor decoded, so a large file costs time, not memory.
-    const auto needed = [&key](const QByteArray &start) { return key || mayStartKeyLine(start); };
-    while (const std::optional<QByteArray> bytes = nextLine(file, needed)) {
-        if (!needed(*bytes))
-            continue;
+    // Outside the key only key lines matter: the others are neither
+    // copied nor decoded.
+    const auto needed = [&key](QByteArrayView line) { return key || mayStartKeyLine(line); };
+    LineScanner lines(file);
+    while (const std::optional<QByteArray> bytes = lines.next(needed)) {
         const QString line = QString::fromUtf8(*bytes).trimmed();
         if (line.startsWith(u'[')) {
             if (key)
@@ -159,7 +197,7 @@ std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPa
         // Long binary data goes on over lines that end with a backslash.
         if (data.startsWith(u"hex")) {
             while (data.endsWith(u'\\')) {
-                const std::optional<QByteArray> more = nextLine(file, needed);
+                const std::optional<QByteArray> more = lines.next(needed);
                 if (!more)
                     break;
                 data.chop(1);

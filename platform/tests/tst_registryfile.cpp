@@ -205,7 +205,7 @@ void TestRegistryFile::keyWithOnlySubkeysExists()
 // the key line after it, and a long value in the key is kept whole.
 void TestRegistryFile::longLinesAroundTheKey()
 {
-    const QByteArray longText(20000, 'x');
+    const QByteArray longText(150000, 'x'); // longer than the reading buffer
     const QByteArray content = "[Software\\Other] 1\n\"Blob\"=\"" + longText + "[Software\\\\KORVEL\\\\VARNSignals]\"\n"
         "\"" + longText + "\"=hex:00\n"
         "  \xc2\xa0[Software\\\\KORVEL\\\\VARNSignals] 2\n"
