@@ -64,8 +64,7 @@ shot_settings() {
 
 shot_relaydesk() {
   # A copy of the program with a names file beside it.
-  mkdir -p "$work/bin"
-  cp "$relaydesk" "$work/bin/relaydesk"
+  xs_copy_program "$relaydesk" "$work"
   cat >"$work/bin/relaydesk.INI" <<'EOF'
 [names]
 Signal0=Pump
