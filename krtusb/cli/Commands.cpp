@@ -57,7 +57,7 @@ const char *hintFor(uint32_t status)
         return "Continue or end that program (see it with 'fuser' on the state file), then try again.";
     case KRTUSB_ERR_OTHER_CONFIG:
         return "Use that configuration (set or unset KRTUSB_CONFIG), let this one take the board over with "
-               "'krtusb reset' (its outputs and inputs are then lost), or set KRTUSB_STATE to a file of its own.";
+               "'krtusb reset' (the outputs and inputs set under the other are then lost), or set KRTUSB_STATE to a file of its own.";
     default:
         return "";
     }
