@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 namespace {
 
@@ -69,6 +70,75 @@ std::optional<char16_t> letterEscape(QChar letter)
     }
 }
 
+// Whether a line that starts with these bytes may name a key: after blanks
+// comes '[', or a character outside ASCII that may be Unicode white space.
+bool mayStartKeyLine(QByteArrayView start)
+{
+    const QByteArrayView trimmed = start.trimmed();
+    return !trimmed.isEmpty() && (trimmed.front() == '[' || static_cast<unsigned char>(trimmed.front()) >= 0x80);
+}
+
+// Reads a file line by line through a buffer of its own. Only the lines
+// that needed(line) wants are handed out; the others are passed over in
+// the buffer without being copied, so a large file costs time in
+// proportion to its size and no memory beyond the buffer.
+class LineScanner
+{
+public:
+    explicit LineScanner(QFile &file) : file(file) {}
+
+    template <typename Needed>
+    std::optional<QByteArray> next(const Needed &needed)
+    {
+        QByteArray line; // a line that may be needed and runs past the buffer
+        bool skipping = false;
+        for (;;) {
+            if (position == buffer.size() && !refill()) {
+                if (!skipping && !line.isEmpty() && needed(line))
+                    return line;
+                return std::nullopt;
+            }
+            const char *begin = buffer.constData() + position;
+            const qsizetype available = buffer.size() - position;
+            const auto *newline = static_cast<const char *>(std::memchr(begin, '\n', available));
+            const qsizetype length = newline ? newline - begin + 1 : available;
+            const QByteArrayView piece(begin, length);
+            position += length;
+            if (skipping) {
+                skipping = !newline;
+                continue;
+            }
+            if (newline && line.isEmpty()) {
+                if (needed(piece))
+                    return piece.toByteArray();
+                continue;
+            }
+            line += piece;
+            if (newline) {
+                if (needed(line))
+                    return line;
+                line.clear();
+            } else if (!line.trimmed().isEmpty() && !needed(line)) {
+                line.clear();
+                skipping = true;
+            }
+        }
+    }
+
+private:
+    bool refill()
+    {
+        constexpr qint64 blockSize = 64 * 1024;
+        buffer = file.read(blockSize);
+        position = 0;
+        return !buffer.isEmpty();
+    }
+
+    QFile &file;
+    QByteArray buffer;
+    qsizetype position = 0;
+};
+
 } // namespace
 
 QString RegistryFile::defaultUserRegPath()
@@ -86,16 +156,18 @@ std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPa
     if (!QFileInfo(userRegFile).isFile())
         return std::nullopt;
     QFile file(userRegFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > maxFileSize)
         return std::nullopt;
-    const QString content = QString::fromUtf8(file.readAll());
-    const QList<QStringView> lines = QStringView(content).split(u'\n');
 
     std::optional<RegistryKey> key;
     bool hasSubkey = false;
     const QString subkeyPrefix = keyPath + u'\\';
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines[i].trimmed();
+    // Outside the key only key lines matter: the others are neither
+    // copied nor decoded.
+    const auto needed = [&key](QByteArrayView line) { return key || mayStartKeyLine(line); };
+    LineScanner lines(file);
+    while (const std::optional<QByteArray> bytes = lines.next(needed)) {
+        const QString line = QString::fromUtf8(*bytes).trimmed();
         if (line.startsWith(u'[')) {
             if (key)
                 break;
@@ -118,15 +190,18 @@ std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPa
                 continue;
             name = *quotedName;
         }
-        const QStringView rest = line.mid(position).trimmed();
+        const QStringView rest = QStringView(line).mid(position).trimmed();
         if (!rest.startsWith(u'='))
             continue;
         QString data = rest.mid(1).trimmed().toString();
         // Long binary data goes on over lines that end with a backslash.
         if (data.startsWith(u"hex")) {
-            while (data.endsWith(u'\\') && i + 1 < lines.size()) {
+            while (data.endsWith(u'\\')) {
+                const std::optional<QByteArray> more = lines.next(needed);
+                if (!more)
+                    break;
                 data.chop(1);
-                data += lines[++i].trimmed();
+                data += QString::fromUtf8(*more).trimmed();
             }
         }
         key->setValue(name, parseData(data));

@@ -46,6 +46,8 @@ QString reason(quint32 status)
         return QStringLiteral("the board state file is damaged (krtusb reset mends it)");
     case KRTUSB_ERR_LOCKED:
         return QStringLiteral("another program holds the board; close it or try later");
+    case KRTUSB_ERR_OTHER_CONFIG:
+        return QStringLiteral("the board belongs to another configuration (see krtusb list)");
     default:
         return QStringLiteral("the device library failed (status %1)").arg(status);
     }

@@ -137,6 +137,15 @@ for platform in $platforms; do
 done
 
 {
+  echo "### Reading a large registry file (bench_registry)"
+  echo
+  echo "| file | size | read, median of 3 | peak memory growth |"
+  echo "|---|---|---|---|"
+  "$bin/bench_registry" "$work"
+  echo
+} >>"$results"
+
+{
   echo "### The virtual board's calls (krtusb_bench)"
   echo
   echo '```'

@@ -64,8 +64,7 @@ shot_settings() {
 
 shot_relaydesk() {
   # A copy of the program with a names file beside it.
-  mkdir -p "$work/bin"
-  cp "$relaydesk" "$work/bin/relaydesk"
+  xs_copy_program "$relaydesk" "$work"
   cat >"$work/bin/relaydesk.INI" <<'EOF'
 [names]
 Signal0=Pump
@@ -97,6 +96,8 @@ EOF
 
 shot_selection() {
   export KRTUSB_CONFIG=$root/tests/e2e/three-devices.conf
+  # Another configuration takes the board over only by a reset.
+  "$krtusb" reset
   xs_spawn selection "$work/bin/relaydesk"
   local pid=$XS_LAST_PID selection x y w h
   selection=$(window '^KRTUSB Device Selection$')

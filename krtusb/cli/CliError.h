@@ -12,6 +12,7 @@ enum ExitCode : int {
     kExitUsage = 2,
     kExitConfig = 3,
     kExitState = 4,
+    kExitOutput = 5,
 };
 
 // A command line that cannot be carried out as typed.

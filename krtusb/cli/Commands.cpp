@@ -7,10 +7,13 @@
 #include "ConfigSource.h"
 #include "NumberText.h"
 #include "StatePath.h"
+#include "TerminalText.h"
 #include "Watcher.h"
 #include "krtusb/krtusb.h"
 
 #include <bit>
+#include <cerrno>
+#include <cstring>
 
 namespace krtusb {
 
@@ -23,6 +26,8 @@ int exitCodeFor(uint32_t status)
         return kExitConfig;
     case KRTUSB_ERR_STATE_ACCESS:
     case KRTUSB_ERR_STATE_CORRUPT:
+    case KRTUSB_ERR_LOCKED:
+    case KRTUSB_ERR_OTHER_CONFIG:
         return kExitState;
     case KRTUSB_ERR_BAD_INDEX:
     case KRTUSB_ERR_BAD_CHANNEL:
@@ -48,6 +53,11 @@ const char *hintFor(uint32_t status)
     case KRTUSB_ERR_STATE_CORRUPT:
         return "If it is a damaged state file, 'krtusb reset' powers the virtual board on afresh; if it is some "
                "other file, remove it or set KRTUSB_STATE to another path.";
+    case KRTUSB_ERR_LOCKED:
+        return "Continue or end that program (see it with 'fuser' on the state file), then try again.";
+    case KRTUSB_ERR_OTHER_CONFIG:
+        return "Use that configuration (set or unset KRTUSB_CONFIG), let this one take the board over with "
+               "'krtusb reset' (the outputs and inputs set under the other are then lost), or set KRTUSB_STATE to a file of its own.";
     default:
         return "";
     }
@@ -67,19 +77,32 @@ int Commands::run(const std::vector<std::string> &words)
         return kExitUsage;
     }
     Arguments arguments({words.begin() + 1, words.end()});
+    int status = kExitOk;
+    // Messages quote files and arguments, which may hold control characters.
     try {
-        return dispatch(words.front(), arguments);
+        status = dispatch(words.front(), arguments);
     } catch (const CliError &e) {
-        m_err << "krtusb: " << e.what() << "\nRun 'krtusb --help' for the commands.\n";
+        m_err << "krtusb: " << printableText(e.what()) << "\nRun 'krtusb --help' for the commands.\n";
         return kExitUsage;
     } catch (const BoardError &e) {
         const std::string hint = hintFor(e.status());
-        m_err << "krtusb: " << e.what() << "\n" << (hint.empty() ? "" : hint + "\n");
+        m_err << "krtusb: " << printableText(e.what()) << "\n" << (hint.empty() ? "" : hint + "\n");
         return exitCodeFor(e.status());
     } catch (const std::exception &e) {
-        m_err << "krtusb: " << e.what() << "\n";
+        m_err << "krtusb: " << printableText(e.what()) << "\n";
         return kExitDeviceFailed;
     }
+    return outputWritten() ? status : kExitOutput;
+}
+
+bool Commands::outputWritten()
+{
+    errno = 0;
+    if (m_out.flush())
+        return true;
+    m_err << "krtusb: the output could not be written" << (errno ? std::string(": ") + std::strerror(errno) : "")
+          << "\nWhat was printed is incomplete; free some space or check where the output goes.\n";
+    return false;
 }
 
 int Commands::dispatch(const std::string &command, Arguments &arguments)
@@ -224,7 +247,7 @@ void Commands::paths(Arguments &arguments)
 {
     arguments.finish();
     m_out << "configuration: " << ConfigSource::description() << "\n"
-          << "state file:    " << StatePath::fromEnvironment().file << "\n";
+          << "state file:    " << StatePath::fromEnvironment().file() << "\n";
 }
 
 void Commands::check(uint32_t status, int32_t device, const char *operation)
@@ -272,7 +295,7 @@ Environment:
                   or /tmp/krtusb-UID/state)
 
 Exit status: 0 done, 1 the device call failed, 2 wrong command line,
-3 bad configuration file, 4 state file unusable.
+3 bad configuration file, 4 state file unusable, 5 output not written.
 )";
 }
 

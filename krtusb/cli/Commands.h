@@ -37,6 +37,9 @@ private:
     void reset(Arguments &arguments);
     void paths(Arguments &arguments);
 
+    // Flushes the output; says so on the error stream when it failed.
+    bool outputWritten();
+
     // Turns a failed device call into an error with the fullest message available.
     void check(uint32_t status, int32_t device, const char *operation);
 

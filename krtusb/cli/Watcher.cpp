@@ -2,6 +2,8 @@
 
 #include "BoardError.h"
 #include "BoardText.h"
+#include "CliError.h"
+#include "TerminalText.h"
 #include "VirtualBoard.h"
 
 #include <csignal>
@@ -50,11 +52,12 @@ int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(interval);
     const timespec pause{static_cast<time_t>(seconds.count()),
                          static_cast<long>(std::chrono::nanoseconds(interval - seconds).count())};
-    while (!interrupted) {
+    // A reader that went away or a full disk ends the watch: nobody sees it.
+    while (!interrupted && m_out) {
         poll(onlySlot);
         ::nanosleep(&pause, nullptr);
     }
-    return 0;
+    return kExitOk;
 }
 
 void Watcher::poll(std::optional<int> onlySlot)
@@ -70,7 +73,7 @@ void Watcher::poll(std::optional<int> onlySlot)
     } catch (const BoardError &e) {
         // Said once; the board is shown afresh once it can be read again.
         if (m_lastError != e.what())
-            m_err << "krtusb: " << e.what() << std::endl;
+            m_err << "krtusb: " << printableText(e.what()) << std::endl;
         m_lastError = e.what();
         m_seen = Board{};
     }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +99,9 @@ void ConfigSource::load(const std::string &path, const FileStamp &stamp)
             throw configError(path, "larger than 1 MiB");
         const std::string text = readWholeFile(fd.get(), info.st_size, path);
         m_board = parseBoardConfig(text, path);
+        // One file reached by two names is one configuration.
+        const std::unique_ptr<char, decltype(&std::free)> canonical(::realpath(path.c_str(), nullptr), &std::free);
+        m_board.setConfigFile(canonical ? canonical.get() : path);
     } catch (const BoardError &e) {
         m_error = e;
     }

@@ -13,10 +13,12 @@ namespace krtusb {
 namespace {
 
 constexpr std::string_view kMagic = "KRTUSBST";
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kSlotSize = 80;
 constexpr std::size_t kNameOffset = 12;
+constexpr std::size_t kConfigNameOffset = kHeaderSize + kSlotCount * kSlotSize;
+constexpr std::size_t kMaxConfigNameLength = 255;
 constexpr std::size_t kChecksumOffset = kStateFileSize - 4;
 
 enum SlotFlag : uint8_t {
@@ -58,6 +60,11 @@ uint32_t get32(const uint8_t *at)
 uint64_t get64(const uint8_t *at)
 {
     return get32(at) | static_cast<uint64_t>(get32(at + 4)) << 32;
+}
+
+bool allZero(std::span<const uint8_t> bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte == 0; });
 }
 
 void encodeSlot(const Device &device, uint8_t *slot)
@@ -108,6 +115,10 @@ StateBytes encodeBoard(const Board &board)
     put32(bytes.data() + 8, kVersion);
     put32(bytes.data() + 12, kSlotCount);
     put64(bytes.data() + 16, board.configIdentity);
+    put64(bytes.data() + 24, board.configSource);
+    const std::size_t nameLength = std::min(board.configName.size(), kMaxConfigNameLength);
+    bytes[kConfigNameOffset] = static_cast<uint8_t>(nameLength);
+    std::memcpy(bytes.data() + kConfigNameOffset + 1, board.configName.data(), nameLength);
     for (int i = 0; i < kSlotCount; ++i) {
         if (board.devices[i])
             encodeSlot(*board.devices[i], bytes.data() + kHeaderSize + i * kSlotSize);
@@ -116,9 +127,12 @@ StateBytes encodeBoard(const Board &board)
     return bytes;
 }
 
-bool hasStateMagic(std::span<const uint8_t> bytes)
+bool mayBeStateFile(std::span<const uint8_t> head, uint64_t fileSize)
 {
-    return bytes.size() >= kMagic.size() && std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) == 0;
+    // A file shorter than the magic is all in head; it may be a cut one.
+    if (std::memcmp(head.data(), kMagic.data(), std::min(head.size(), kMagic.size())) == 0)
+        return true;
+    return fileSize <= kStateFileSize && allZero(head);
 }
 
 Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path)
@@ -126,8 +140,10 @@ Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path)
     const auto corrupt = [&](const std::string &what) {
         return BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + path + " " + what);
     };
-    if (!hasStateMagic(bytes))
+    if (!mayBeStateFile(bytes, bytes.size()))
         throw corrupt("is not a krtusb state file");
+    if (allZero(bytes))
+        throw corrupt("is damaged: it holds only zero bytes");
     if (bytes.size() >= 16 && (get32(bytes.data() + 8) != kVersion || get32(bytes.data() + 12) != kSlotCount))
         throw corrupt("was written by another version of krtusb");
     if (bytes.size() != kStateFileSize)
@@ -137,6 +153,9 @@ Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path)
         throw corrupt("is damaged: its checksum does not match");
     Board board;
     board.configIdentity = get64(bytes.data() + 16);
+    board.configSource = get64(bytes.data() + 24);
+    board.configName.assign(reinterpret_cast<const char *>(bytes.data() + kConfigNameOffset + 1),
+                            bytes[kConfigNameOffset]);
     for (int i = 0; i < kSlotCount; ++i) {
         const uint8_t *slot = bytes.data() + kHeaderSize + i * kSlotSize;
         if (slot[0] & kOccupied)

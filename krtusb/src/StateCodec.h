@@ -10,9 +10,10 @@
 namespace krtusb {
 
 // The state file: a 32-byte header (magic, version, slot count, config
-// identity), 32 slot records of 80 bytes and a CRC-32 of all that, all
+// identity, config source), 32 slot records of 80 bytes, the config's name
+// (a length byte and up to 255 bytes), and a CRC-32 of all that, all
 // little-endian. A torn or altered file fails the CRC.
-inline constexpr std::size_t kStateFileSize = 32 + kSlotCount * 80 + 4;
+inline constexpr std::size_t kStateFileSize = 32 + kSlotCount * 80 + 256 + 4;
 using StateBytes = std::array<uint8_t, kStateFileSize>;
 
 StateBytes encodeBoard(const Board &board);
@@ -21,8 +22,10 @@ StateBytes encodeBoard(const Board &board);
 // are not a valid state file.
 Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path);
 
-// True when the bytes start like a state file of any version, so that
-// replacing them loses nothing of someone else's.
-bool hasStateMagic(std::span<const uint8_t> bytes);
+// True when a file of fileSize bytes that starts with head (all of it when
+// it is no longer than a state file) is a state file of any version, or
+// what a crash or a cut leaves of one: the start of the magic, or nothing
+// but zero bytes. Replacing such a file loses nothing of someone else's.
+bool mayBeStateFile(std::span<const uint8_t> head, uint64_t fileSize);
 
 } // namespace krtusb

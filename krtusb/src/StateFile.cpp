@@ -5,11 +5,13 @@
 #include "krtusb/krtusb.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace krtusb {
@@ -46,7 +48,7 @@ void StateFile::reset(const Board &powerOn)
     whileLocked(LOCK_EX, [&] {
         StateBytes bytes;
         const std::size_t size = readBytes(bytes);
-        if (size > 0 && !hasStateMagic(std::span(bytes.data(), size)))
+        if (!mayBeStateFile(std::span(bytes.data(), size), static_cast<uint64_t>(m_lockedSize)))
             throw BoardError(KRTUSB_ERR_STATE_CORRUPT,
                              "state file " + m_path + " is not a krtusb state file and was left as it is");
         store(powerOn);
@@ -74,12 +76,13 @@ void StateFile::lock(int operation)
     for (int round = 0; round < 3; ++round) {
         // A forked child shares the parent's open file, and with it the
         // parent's lock: it must have its own.
-        if (!m_fd.valid() || m_path != where.file || m_owner != ::getpid())
-            open(where.file, where.privateFolder);
-        while (::flock(m_fd.get(), operation) != 0) {
-            if (errno != EINTR)
-                throw accessError(m_path, "cannot be locked");
+        if (!m_fd.valid() || m_path != where.file() || m_owner != ::getpid()) {
+            m_fd.reset();
+            m_path = where.file();
+            m_fd = where.open();
+            m_owner = ::getpid();
         }
+        takeLockWithinDeadline(operation);
         struct stat info;
         if (::fstat(m_fd.get(), &info) != 0)
             throw accessError(m_path, "cannot be examined");
@@ -94,23 +97,40 @@ void StateFile::lock(int operation)
     throw accessError(m_path, "keeps being replaced");
 }
 
-void StateFile::open(const std::string &path, const std::string &privateFolder)
+void StateFile::takeLockWithinDeadline(int operation)
 {
-    m_fd.reset();
-    m_path = path;
-    StatePath{path, privateFolder}.preparePrivateFolder();
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600));
-    if (!fd.valid())
-        throw accessError(path, "cannot be opened");
-    struct stat info;
-    if (::fstat(fd.get(), &info) != 0)
-        throw accessError(path, "cannot be examined");
-    if (!S_ISREG(info.st_mode)) {
-        errno = EINVAL;
-        throw accessError(path, "is not a regular file");
+    // flock cannot wait with a limit: try again and again, sleeping a little
+    // longer each time. A holder that is stopped or hung leaves the file as
+    // it is; while writers keep changing it the board is busy, not stuck,
+    // and the wait goes on.
+    auto deadline = std::chrono::steady_clock::now() + kLockDeadline;
+    auto lastChange = modificationTime();
+    std::chrono::microseconds pause(20);
+    while (::flock(m_fd.get(), operation | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            throw accessError(m_path, "cannot be locked");
+        const auto now = std::chrono::steady_clock::now();
+        if (const auto changed = modificationTime(); changed != lastChange) {
+            lastChange = changed;
+            deadline = now + kLockDeadline;
+        } else if (now >= deadline) {
+            throw BoardError(KRTUSB_ERR_LOCKED,
+                             "state file " + m_path + " has been held by another process for more than "
+                                 + std::to_string(kLockDeadline.count())
+                                 + " ms without a change; a program that uses the board may be stopped (Ctrl+Z) "
+                                   "or hung");
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(1));
     }
-    m_fd = std::move(fd);
-    m_owner = ::getpid();
+}
+
+std::pair<time_t, long> StateFile::modificationTime() const
+{
+    struct stat info;
+    if (::fstat(m_fd.get(), &info) != 0)
+        throw accessError(m_path, "cannot be examined");
+    return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
 std::size_t StateFile::readBytes(StateBytes &bytes) const
@@ -137,9 +157,15 @@ Board StateFile::load(const Board &powerOn) const
     if (size == 0)
         return powerOn;
     const std::span<const uint8_t> stored(bytes.data(), size);
-    if (m_lockedSize > static_cast<off_t>(kStateFileSize) && hasStateMagic(stored))
+    if (m_lockedSize > static_cast<off_t>(kStateFileSize) && mayBeStateFile(stored, m_lockedSize))
         throw BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + m_path + " is damaged: it is too long");
-    Board board = decodeBoard(stored, m_path);
+    const Board board = decodeBoard(stored, m_path);
+    // Another configuration's board is kept: taking it over is the person's choice.
+    if (board.configSource != powerOn.configSource)
+        throw BoardError(KRTUSB_ERR_OTHER_CONFIG,
+                         "state file " + m_path + " holds the board of " + board.configText()
+                             + ", but this program uses " + powerOn.configText());
+    // The same file edited describes the board afresh.
     return board.configIdentity == powerOn.configIdentity ? board : powerOn;
 }
 

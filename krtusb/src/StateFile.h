@@ -4,7 +4,9 @@
 #include "StateCodec.h"
 #include "UniqueFd.h"
 
+#include <chrono>
 #include <functional>
+#include <utility>
 #include <string>
 #include <sys/types.h>
 
@@ -18,7 +20,8 @@ namespace krtusb {
 class StateFile {
 public:
     // The stored board; powerOn when the file is new or empty, or was
-    // written for another configuration (the board was rewired).
+    // written from an earlier text of the same configuration file. A board
+    // of another configuration throws BoardError(KRTUSB_ERR_OTHER_CONFIG).
     Board read(const Board &powerOn);
 
     // Applies change to the stored board and stores the result under one
@@ -29,11 +32,17 @@ public:
     // at all (that is left untouched and reported).
     void reset(const Board &powerOn);
 
+    // How long a call waits for another process's lock, while the file
+    // does not change, before it fails with KRTUSB_ERR_LOCKED; the calls
+    // themselves take microseconds.
+    static constexpr std::chrono::milliseconds kLockDeadline{250};
+
 private:
     void whileLocked(int operation, const std::function<void()> &work);
     // Opens the file as needed and takes the flock.
     void lock(int operation);
-    void open(const std::string &path, const std::string &privateFolder);
+    void takeLockWithinDeadline(int operation);
+    std::pair<time_t, long> modificationTime() const;
     std::size_t readBytes(StateBytes &bytes) const;
     Board load(const Board &powerOn) const;
     void store(const Board &board) const;

@@ -111,7 +111,9 @@ const char *KRTUSB_StatusText(uint32_t Status)
     case KRTUSB_ERR_INTERNAL:
         return "internal error in the device library";
     case KRTUSB_ERR_LOCKED:
-        return "the board is held by another program past the lock deadline";
+        return "board state file held by another process for too long";
+    case KRTUSB_ERR_OTHER_CONFIG:
+        return "board state belongs to another configuration";
     default:
         return "unknown status";
     }

@@ -320,9 +320,9 @@ void TestKrtusbCalls::missingConfigurationFails()
 void TestKrtusbCalls::statusTexts()
 {
     QSet<QByteArray> texts;
-    for (uint32_t status = KRTUSB_OK; status <= KRTUSB_ERR_LOCKED; ++status)
+    for (uint32_t status = KRTUSB_OK; status <= KRTUSB_ERR_OTHER_CONFIG; ++status)
         texts.insert(KRTUSB_StatusText(status));
-    QCOMPARE(texts.size(), int(KRTUSB_ERR_LOCKED) + 1);
+    QCOMPARE(texts.size(), int(KRTUSB_ERR_OTHER_CONFIG) + 1);
     QVERIFY(!texts.contains(KRTUSB_StatusText(12345)));
 }
 

@@ -15,9 +15,11 @@ struct Run {
     QString err;
 };
 
-Run runCli(const QStringList &arguments)
+Run runCli(const QStringList &arguments, const QString &outputFile = {})
 {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(KRTUSB_CLI_PATH, arguments);
     Run run;
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit) {
@@ -68,6 +70,10 @@ private slots:
     void failingDeviceCallsExplainWhatToDo();
     void badConfigurationNamesLine();
     void damagedStateFileNeedsReset();
+    void otherConfigurationIsRefusedWithAdvice();
+    void controlCharactersInMessagesAreEscaped();
+    void unwritableOutputFails_data();
+    void unwritableOutputFails();
     void concurrentToolWritesAllLand();
     void watchReportsChangesUntilInterrupted();
 
@@ -266,6 +272,54 @@ void TestKrtusbCli::damagedStateFileNeedsReset()
     QCOMPARE(run.exitCode, 4);
     QVERIFY2(run.err.contains("left as it is"), qPrintable(run.err));
     QCOMPARE(m_files->stateBytes(), QByteArray("not ours\n"));
+}
+
+// The same terminal with and without KRTUSB_CONFIG.
+void TestKrtusbCli::otherConfigurationIsRefusedWithAdvice()
+{
+    QCOMPARE(runCli({"input", "0", "2", "1"}).exitCode, 0);
+    m_files->useConfig("device 0\n");
+    const Run run = runCli({"write", "0", "15", "0"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("holds the board of the built-in board, but this program uses"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("'krtusb reset'"), qPrintable(run.err));
+    m_files->useBuiltInBoard();
+    const QJsonObject reading = readJson("0");
+    QCOMPARE(reading["outputs"].toInt(), 0xFFFF);
+    QCOMPARE(reading["inputs"].toInt(), 0x0004);
+}
+
+void TestKrtusbCli::controlCharactersInMessagesAreEscaped()
+{
+    // Escape, bell and the one-byte form of CSI in UTF-8, beside a letter
+    // that must stay as it is.
+    m_files->useConfig("device 0 name=\"\x1b[2J\xc3\xa9\xc2\x9b\x07\"\n");
+    QProcess process;
+    process.start(KRTUSB_CLI_PATH, {"list"});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 3);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.contains("name '\\x1b[2J\xc3\xa9\\xc2\\x9b\\x07'"), err.constData());
+    for (const char c : err)
+        QVERIFY2(c == '\n' || static_cast<unsigned char>(c) >= 0x20, err.constData());
+}
+
+void TestKrtusbCli::unwritableOutputFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("list") << QStringList{"list"};
+    QTest::newRow("read --json") << QStringList{"read", "0", "--json"};
+    QTest::newRow("paths") << QStringList{"paths"};
+    QTest::newRow("help") << QStringList{"help"};
+    QTest::newRow("watch") << QStringList{"watch", "--interval", "10"};
+}
+
+void TestKrtusbCli::unwritableOutputFails()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = runCli(arguments, "/dev/full");
+    QCOMPARE(run.exitCode, 5);
+    QVERIFY2(run.err.contains("the output could not be written"), qPrintable(run.err));
 }
 
 void TestKrtusbCli::concurrentToolWritesAllLand()

@@ -11,7 +11,15 @@
 #include <QtTest>
 
 #include <array>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace krtusb;
 
@@ -32,6 +40,61 @@ QByteArray encoded(const Board &board)
 {
     const StateBytes bytes = encodeBoard(board);
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+}
+
+// The message of the error that reading the board throws, or an empty text.
+QString boardError(uint32_t expectedStatus)
+{
+    try {
+        VirtualBoard().snapshot();
+    } catch (const BoardError &e) {
+        return e.status() == expectedStatus ? QString::fromStdString(e.what()) : "status " + QString::number(e.status());
+    }
+    return {};
+}
+
+bool makeFolder(const QString &path, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::mkdir(name.constData(), 0700) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+bool makeLink(const QString &target, const QString &link)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// Builds the runtime folder arrangement named in the table under root;
+// links lead to elsewhere. Returns the value for XDG_RUNTIME_DIR.
+QString arrangeRuntimeFolder(const QString &arrangement, const QString &root, const QString &elsewhere)
+{
+    const QString runtime = root + "/runtime";
+    if (arrangement == "another user's") {
+        if (::geteuid() != 0)
+            return "/";
+        makeFolder(runtime, 0700);
+        ::chown(QFile::encodeName(runtime).constData(), 65534, 65534);
+    } else if (arrangement == "group-writable") {
+        makeFolder(runtime, 0770);
+    } else if (arrangement == "world-writable like /tmp") {
+        makeFolder(runtime, 01777);
+    } else if (arrangement == "relative") {
+        return "runtime";
+    } else if (arrangement == "symbolic link" || arrangement == "symbolic link with a slash") {
+        makeLink(elsewhere, runtime);
+        return arrangement == "symbolic link" ? runtime : runtime + "/";
+    } else if (arrangement == "private folder a link") {
+        makeFolder(runtime, 0700);
+        makeLink(elsewhere, runtime + "/krtusb");
+    } else if (arrangement == "private folder shared") {
+        makeFolder(runtime, 0700);
+        makeFolder(runtime + "/krtusb", 0777);
+    } else if (arrangement == "state file a link") {
+        makeFolder(runtime, 0700);
+        makeFolder(runtime + "/krtusb", 0700);
+        makeLink(elsewhere + "/state", runtime + "/krtusb/state");
+    }
+    return runtime;
 }
 
 } // namespace
@@ -57,6 +120,13 @@ private slots:
     void stateFileThatIsAFolderFails();
     void defaultStateFolderIsPrivate();
     void sharedStateFolderIsRefused();
+    void unsafeRuntimeFolderIsRefused_data();
+    void unsafeRuntimeFolderIsRefused();
+    void folderSwappedForLinkLeadsNowhereElse();
+    void lockHeldByStoppedProcessTimesOut();
+    void otherConfigurationsBoardIsKept();
+    void resetRepairsDamagedFilesOnly_data();
+    void resetRepairsDamagedFilesOnly();
 
 private:
     TestBoardFiles *m_files = nullptr;
@@ -171,13 +241,14 @@ void TestKrtusbFiles::badStateFileFailsEveryCall_data()
     QByteArray flipped = good;
     flipped[40] = char(flipped[40] ^ 0x01); // an output bit of device 0
     QTest::newRow("torn or altered") << flipped << "checksum does not match";
-    QTest::newRow("cut short") << good.left(good.size() - 1) << "has 2595 bytes";
+    QTest::newRow("cut short") << good.left(good.size() - 1)
+                               << QString("has %1 bytes instead of %2").arg(good.size() - 1).arg(good.size());
     QTest::newRow("too long") << good + QByteArray(1, '\0') << "too long";
     QByteArray version = good;
-    version[8] = 2;
-    QTest::newRow("other version") << version << "another version";
+    version[8] = 1;
+    QTest::newRow("older version") << version << "another version";
     QTest::newRow("foreign text") << QByteArray("outputs=all\n") << "not a krtusb state file";
-    QTest::newRow("zeros") << QByteArray(good.size(), '\0') << "not a krtusb state file";
+    QTest::newRow("zeros") << QByteArray(good.size(), '\0') << "is damaged: it holds only zero bytes";
 }
 
 void TestKrtusbFiles::badStateFileFailsEveryCall()
@@ -273,6 +344,185 @@ void TestKrtusbFiles::sharedStateFolderIsRefused()
     qunsetenv("XDG_RUNTIME_DIR");
     QCOMPARE(status, uint32_t(KRTUSB_ERR_STATE_ACCESS));
     QVERIFY(!QFile::exists(runtime + "/krtusb/state"));
+}
+
+void TestKrtusbFiles::unsafeRuntimeFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("arrangement");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("another user's") << "another user's" << "belongs to another user";
+    QTest::newRow("group-writable") << "group-writable" << "can be written by other users";
+    QTest::newRow("world-writable like /tmp") << "world-writable like /tmp" << "can be written by other users";
+    QTest::newRow("relative") << "relative" << "XDG_RUNTIME_DIR (runtime) is not an absolute path";
+    QTest::newRow("symbolic link") << "symbolic link" << "is a symbolic link or not a folder";
+    QTest::newRow("symbolic link with a slash") << "symbolic link with a slash" << "is a symbolic link or not a folder";
+    QTest::newRow("private folder a link") << "private folder a link" << "/krtusb is a symbolic link or not a folder";
+    QTest::newRow("private folder shared") << "private folder shared" << "/krtusb can be written by other users";
+    QTest::newRow("state file a link") << "state file a link" << "/krtusb/state is a symbolic link";
+}
+
+void TestKrtusbFiles::unsafeRuntimeFolderIsRefused()
+{
+    QFETCH(QString, arrangement);
+    QFETCH(QString, expected);
+    qunsetenv("KRTUSB_STATE");
+    const QString elsewhere = m_files->folder() + "/elsewhere";
+    QVERIFY(makeFolder(elsewhere, 0700));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(arrangeRuntimeFolder(arrangement, m_files->folder(), elsewhere)));
+    const uint32_t status = DIO_Write1(0, 5, 0);
+    const QString message = boardError(KRTUSB_ERR_STATE_ACCESS);
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(status, uint32_t(KRTUSB_ERR_STATE_ACCESS));
+    QVERIFY2(message.contains(expected), qPrintable(message));
+    QVERIFY2(message.contains("KRTUSB_STATE"), qPrintable(message)); // the way out
+    QVERIFY(QDir(elsewhere).isEmpty());
+}
+
+// The attack on a root caller that kept a user's runtime folder: the
+// folder is swapped for a link, over and over, while the calls run.
+void TestKrtusbFiles::folderSwappedForLinkLeadsNowhereElse()
+{
+    qunsetenv("KRTUSB_STATE");
+    const QString runtime = m_files->folder() + "/runtime";
+    const QString elsewhere = m_files->folder() + "/elsewhere";
+    QVERIFY(makeFolder(runtime, 0700) && makeFolder(runtime + "/krtusb", 0700) && makeFolder(elsewhere, 0700));
+    QVERIFY(makeLink(elsewhere, runtime + "/decoy"));
+    const QByteArray folder = QFile::encodeName(runtime + "/krtusb");
+    const QByteArray decoy = QFile::encodeName(runtime + "/decoy");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop)
+            ::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, decoy.constData(), RENAME_EXCHANGE);
+    });
+    int written = 0;
+    for (int round = 0; round < 3000 && QDir(elsewhere).isEmpty(); ++round) {
+        try {
+            VirtualBoard().writeOutput(0, 0, false); // a fresh board opens the file afresh
+            ++written;
+        } catch (const BoardError &) {
+        }
+    }
+    stop = true;
+    swapper.join();
+    qunsetenv("XDG_RUNTIME_DIR");
+    QVERIFY2(QDir(elsewhere).isEmpty(), "a call followed the link out of the runtime folder");
+    QVERIFY(written > 0); // the race was run, not refused as a whole
+}
+
+void TestKrtusbFiles::lockHeldByStoppedProcessTimesOut()
+{
+    QCOMPARE(DIO_Write1(0, 4, 0), 0u);
+    const QByteArray path = QFile::encodeName(m_files->statePath());
+    const pid_t holder = ::fork();
+    QVERIFY(holder >= 0);
+    if (holder == 0) {
+        // A group of its own, so that stopping it never leaves an orphaned
+        // group with a stopped member, which the kernel would send SIGHUP.
+        ::setpgid(0, 0);
+        const int fd = ::open(path.constData(), O_RDWR);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(holder, &status, WUNTRACED), holder);
+    QVERIFY(WIFSTOPPED(status));
+
+    QElapsedTimer timer;
+    timer.start();
+    std::array<uint8_t, 4> bytes{1, 2, 3, 4};
+    const uint32_t readStatus = DIO_ReadAll(0, bytes.data());
+    const uint32_t writeStatus = DIO_Write1(0, 4, -1);
+    const QString message = boardError(KRTUSB_ERR_LOCKED);
+    const qint64 waited = timer.elapsed();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, &status, 0);
+
+    QCOMPARE(readStatus, uint32_t(KRTUSB_ERR_LOCKED));
+    QCOMPARE(writeStatus, uint32_t(KRTUSB_ERR_LOCKED));
+    QVERIFY2(message.contains("held by another process"), qPrintable(message));
+    // A guard against waiting for the holder, far above the deadline; not a speed figure.
+    QVERIFY2(waited < 5000, qPrintable(QString("the calls took %1 ms").arg(waited)));
+    QCOMPARE(bytes, (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    // Once the holder is gone the board is as it was.
+    QCOMPARE(DIO_ReadAll(0, bytes.data()), 0u);
+    QCOMPARE(bytes[0], uint8_t(0xEF));
+}
+
+void TestKrtusbFiles::otherConfigurationsBoardIsKept()
+{
+    QCOMPARE(DIO_Write1(0, 3, 0), 0u); // on the built-in board
+    const QByteArray builtInState = m_files->stateBytes();
+
+    m_files->useConfig("device 0\ndevice 1\n");
+    QCOMPARE(GetDevices(), 0u);
+    const QString problems = everyCallFails(0, KRTUSB_ERR_OTHER_CONFIG);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QCOMPARE(m_files->stateBytes(), builtInState);
+    const QString configFile = QFileInfo(m_files->configPath()).canonicalFilePath();
+    QString message = boardError(KRTUSB_ERR_OTHER_CONFIG);
+    QVERIFY2(message.contains("holds the board of the built-in board, but this program uses " + configFile),
+             qPrintable(message));
+
+    m_files->useBuiltInBoard();
+    std::array<uint8_t, 4> bytes{};
+    QCOMPARE(DIO_ReadAll(0, bytes.data()), 0u);
+    QCOMPARE(bytes[0], uint8_t(0xF7));
+
+    // Taking the board over is a reset, asked for on purpose. The same file
+    // through another name is the same configuration.
+    m_files->useConfig("device 0\ndevice 1\n");
+    VirtualBoard().reset();
+    const QString alias = m_files->folder() + "/alias.conf";
+    QVERIFY(QFile::link(m_files->configPath(), alias));
+    qputenv("KRTUSB_CONFIG", QFile::encodeName(alias));
+    QCOMPARE(GetDevices(), 3u);
+    m_files->useBuiltInBoard();
+    message = boardError(KRTUSB_ERR_OTHER_CONFIG);
+    QVERIFY2(message.contains("holds the board of " + configFile + ", but this program uses the built-in board"),
+             qPrintable(message));
+}
+
+void TestKrtusbFiles::resetRepairsDamagedFilesOnly_data()
+{
+    const QByteArray good = encoded(Board::builtIn());
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("repaired");
+    QByteArray flipped = good;
+    flipped[100] = 'x';
+    QTest::newRow("bad checksum") << flipped << true;
+    QByteArray older = good;
+    older[8] = 1;
+    QTest::newRow("older version") << older << true;
+    QTest::newRow("cut to 1 byte") << good.left(1) << true;
+    QTest::newRow("cut to 7 bytes") << good.left(7) << true;
+    QTest::newRow("cut after the magic") << good.left(20) << true;
+    QTest::newRow("only zeros") << QByteArray(good.size(), '\0') << true;
+    QTest::newRow("a few zeros") << QByteArray(3, '\0') << true;
+    QTest::newRow("text") << QByteArray("someone's notes\n") << false;
+    QTest::newRow("zeros, then text") << QByteArray(16, '\0') + "notes" << false;
+    QTest::newRow("start of the magic, then text") << QByteArray("KRTUnotes") << false;
+    QTest::newRow("zeros, longer than a state file") << QByteArray(good.size() + 1, '\0') << false;
+}
+
+void TestKrtusbFiles::resetRepairsDamagedFilesOnly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, repaired);
+    m_files->writeState(bytes);
+    QCOMPARE(GetDevices(), 0u);
+    VirtualBoard board;
+    if (repaired) {
+        board.reset();
+        QCOMPARE(m_files->stateBytes(), encoded(Board::builtIn()));
+        QCOMPARE(GetDevices(), 1u);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(BoardError, board.reset());
+        QCOMPARE(m_files->stateBytes(), bytes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbFiles)

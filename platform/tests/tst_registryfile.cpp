@@ -89,6 +89,7 @@ private slots:
     void missingValuesAreEmpty();
     void missingKeyOrFile();
     void keyWithOnlySubkeysExists();
+    void longLinesAroundTheKey();
     void defaultPathFollowsPrefix();
     void garbageNeverCrashes();
 
@@ -198,6 +199,23 @@ void TestRegistryFile::keyWithOnlySubkeysExists()
     const std::optional<RegistryKey> parent = RegistryFile::openCurrentUserKey("Software\\KORVEL", path);
     QVERIFY(parent.has_value());
     QVERIFY(!parent->hasValue("Signal0"));
+}
+
+// The file is read in pieces: a long line before the key must not hide
+// the key line after it, and a long value in the key is kept whole.
+void TestRegistryFile::longLinesAroundTheKey()
+{
+    const QByteArray longText(150000, 'x'); // longer than the reading buffer
+    const QByteArray content = "[Software\\Other] 1\n\"Blob\"=\"" + longText + "[Software\\\\KORVEL\\\\VARNSignals]\"\n"
+        "\"" + longText + "\"=hex:00\n"
+        "  \xc2\xa0[Software\\\\KORVEL\\\\VARNSignals] 2\n"
+        "\"Signal0\"=\"" + longText + "\"\n"
+        "\"Signal1\"=hex(2):41,00,\\\n  42,00\n";
+    const std::optional<RegistryKey> key = RegistryFile::openCurrentUserKey(keyPath, writeUserReg(*folder, content));
+    QVERIFY(key.has_value());
+    QCOMPARE(key->readString("Signal0"), QString::fromLatin1(longText));
+    QCOMPARE(key->readString("Signal1"), QString("AB"));
+    QVERIFY(!key->hasValue("Blob"));
 }
 
 void TestRegistryFile::defaultPathFollowsPrefix()

@@ -119,6 +119,9 @@ void TestRelaydeskLogic::deviceWording_data()
     QTest::newRow("poll, held by another program")
         << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_LOCKED))
         << "Device 2 does not answer: another program holds the board; close it or try later.";
+    QTest::newRow("poll, board of another configuration")
+        << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_OTHER_CONFIG))
+        << "Device 2 does not answer: the board belongs to another configuration (see krtusb list).";
     QTest::newRow("poll, another board in its place")
         << DeviceWording::pollProblem(varn, stranger)
         << "Device 2 is now another board (USB-TOLK-8, 0x8020): it is not driven.";

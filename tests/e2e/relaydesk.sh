@@ -104,8 +104,7 @@ rd_names_file_has() { # KEY=VALUE
 suite_relaydesk() {
   # A copy, so that the names file (beside the program) lands in the work
   # folder rather than in the build tree.
-  mkdir -p "$work/bin"
-  cp "$VARN_RELAYDESK" "$work/bin/relaydesk"
+  xs_copy_program "$VARN_RELAYDESK" "$work"
   rd_program=$work/bin/relaydesk
   rd_names_file=$work/bin/relaydesk.INI
   export KRTUSB_STATE=$work/board.state
@@ -167,6 +166,8 @@ suite_relaydesk() {
 
   echo "-- three devices, two of them compatible"
   export KRTUSB_CONFIG=$here/three-devices.conf
+  # Another configuration takes the board over only by a reset.
+  "$VARN_KRTUSB" reset
   rd_start
   local selection
   selection=$(xs_wait_window "$RD_SELECTION_TITLE" 10)

@@ -231,3 +231,17 @@ xs_close_window() { xs_keys "$1" alt+F4; }
 
 # xs_click X Y: a left click at a screen position.
 xs_click() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+# xs_copy_program PROGRAM FOLDER: a copy of a build-tree program in
+# FOLDER/bin that finds the device library where the original does, at
+# $ORIGIN/../<libdir>, which is linked to the build tree's library folder.
+xs_copy_program() {
+  local program=$1 folder=$2 libdir
+  libdir=$(readelf -d "$program" | sed -n 's|.*(RUNPATH).*\[\$ORIGIN/\.\./\([^]:]*\).*|\1|p')
+  mkdir -p "$folder/bin"
+  cp "$program" "$folder/bin/"
+  if [[ -n $libdir && ! -e $folder/$libdir ]]; then
+    mkdir -p "$(dirname "$folder/$libdir")"
+    ln -s "$(cd "$(dirname "$program")/../$libdir" && pwd)" "$folder/$libdir"
+  fi
+}

@@ -51,7 +51,11 @@ enum KRTUSB_Status {
     KRTUSB_ERR_STATE_ACCESS = 8,   /* the board state file cannot be opened, locked or written */
     KRTUSB_ERR_STATE_CORRUPT = 9,  /* the board state file is damaged or not a state file */
     KRTUSB_ERR_INTERNAL = 10,      /* unexpected failure inside the library */
-    KRTUSB_ERR_LOCKED = 11         /* the board is held by another program past the lock deadline */
+    KRTUSB_ERR_LOCKED = 11,        /* another process held the board state file, unchanged, for
+                                      longer than the lock deadline (250 ms): it is stopped or
+                                      hung; nothing was done, try again later */
+    KRTUSB_ERR_OTHER_CONFIG = 12   /* the board state file belongs to another configuration;
+                                      nothing was done */
 };
 
 /* Kinds of board, as KRTUSB_BoardKind reports them. */
