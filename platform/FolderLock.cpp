@@ -1,6 +1,5 @@
 #include "FolderLock.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -13,10 +12,9 @@ FolderLock::FolderLock(const QString &folder, std::chrono::milliseconds patience
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    QElapsedTimer waited;
-    waited.start();
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || waited.durationElapsed() >= patience) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
             return;
         }

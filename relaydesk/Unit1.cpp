@@ -12,14 +12,22 @@
 #include "TStatusBar.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <algorithm>
 #include <krtusb/krtusb.h>
 #include <memory>
 #include <stdexcept>
 
 std::int32_t DeviceIndex = KRTUSB_ONLY_DEVICE;
 
-TForm1::TForm1(QString namesFile, QWidget *owner) : TForm(owner), m_namesFile(std::move(namesFile))
+TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(std::move(names))
 {
+    // The session manager asks for the data before it ends the session,
+    // which may take the program down without a normal close.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (m_namesLoaded || !m_readError.isEmpty())
+            saveNames();
+    });
     RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
     RegisterHandler(QStringLiteral("FormDestroy"), [this](QObject *sender) { FormDestroy(sender); });
     RegisterHandler(QStringLiteral("OutPanelClick"), [this](QObject *sender) { OutPanelClick(sender); });
@@ -69,35 +77,72 @@ bool TForm1::settleDevice()
 void TForm1::loadNames()
 {
     ChannelNames::Names names;
-    TApplication::guard([&] {
+    try {
         // An existing names file hides the registry key, even when it holds no names.
-        if (QFileInfo::exists(m_namesFile)) {
-            names = ChannelNames::readFile(m_namesFile);
-        } else if (const std::optional<RegistryKey> key =
-                       RegistryFile::openCurrentUserKey(ChannelNames::kRegistryKey)) {
-            // The names read before a value that cannot be read are shown, and saved at the end.
-            m_namesLoaded = true;
-            ChannelNames::readRegistry(*key, names);
-        }
+        const ChannelNames::Found found = ChannelNames::readFirst(m_names.readOrder());
+        names = found.names;
+        m_savedNames = found.names;
         m_namesLoaded = true;
-    });
+        if (found.path.isEmpty()) {
+            if (const std::optional<RegistryKey> key = RegistryFile::openCurrentUserKey(ChannelNames::kRegistryKey)) {
+                // The names read before a value that cannot be read are shown, and saved at the end.
+                ChannelNames::readRegistry(*key, names);
+            }
+        }
+    } catch (const std::exception &e) {
+        if (!m_namesLoaded)
+            m_readError = QString::fromUtf8(e.what());
+        Application()->handleException(e);
+    }
     for (int n = 0; n < ChannelNames::kCount; ++n)
         NameEdits[n]->SetText(names[n]);
 }
 
 void TForm1::FormDestroy(QObject *)
 {
-    if (m_namesLoaded)
-        saveNames();
+    if (!m_namesLoaded && m_readError.isEmpty())
+        return;
+    saveNames();
+    for (const QString &notice : std::as_const(m_exitNotices))
+        ErrorBox::showNotice(notice);
+    m_exitNotices.clear();
 }
 
-void TForm1::saveNames()
+ChannelNames::Names TForm1::shownNames() const
 {
     ChannelNames::Names names;
     for (int n = 0; n < ChannelNames::kCount; ++n)
         names[n] = NameEdits[n]->Text();
+    return names;
+}
+
+void TForm1::saveNames()
+{
+    const ChannelNames::Names names = shownNames();
     try {
-        ChannelNames::writeFile(m_namesFile, names);
+        if (m_namesLoaded) {
+            const ChannelNames::Saved saved =
+                ChannelNames::saveChanges(m_names.savePath(), m_names.readOrder(), m_savedNames, names);
+            m_savedNames = names;
+            if (!saved.keptCopy.isEmpty())
+                m_exitNotices.append(QStringLiteral("The names file %1 held text that could not be fully read (%2). "
+                                                    "A copy of it as it was is kept in %3.")
+                                         .arg(m_names.savePath(), saved.whyCopied, saved.keptCopy));
+            return;
+        }
+        // The file that could not be read is left alone; nothing typed means nothing to keep.
+        if (std::all_of(names.begin(), names.end(), [](const QString &name) { return name.isEmpty(); }))
+            return;
+        if (m_recoveryFile.isEmpty())
+            m_recoveryFile = ChannelNames::unusedPath(
+                m_names.recoveryFolder(), QFileInfo(m_names.savePath()).completeBaseName() + QStringLiteral("-recovered"),
+                QStringLiteral("INI"));
+        ChannelNames::writeFile(m_recoveryFile, names);
+        const QString notice = QStringLiteral("The names file could not be read when the program started (%1), so the "
+                                              "names of this run were not saved into it. They are saved in %2.")
+                                   .arg(m_readError, m_recoveryFile);
+        if (!m_exitNotices.contains(notice))
+            m_exitNotices.append(notice);
     } catch (const std::exception &e) {
         // The queued error display no longer runs at shut-down.
         ErrorBox::show(e);

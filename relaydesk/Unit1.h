@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelNames.h"
+#include "NamesFileLocation.h"
 #include "TForm.h"
 
 #include <array>
@@ -22,8 +23,8 @@ class TForm1 : public TForm
     Q_OBJECT
 
 public:
-    // namesFile: where the channel names are read at start and written at end.
-    explicit TForm1(QString namesFile, QWidget *owner = nullptr);
+    // names: where the channel names are read at start and saved.
+    explicit TForm1(NamesFileLocation names, QWidget *owner = nullptr);
 
     void FormCreate(QObject *Sender);
     void FormDestroy(QObject *Sender);
@@ -39,16 +40,26 @@ private:
     // False when the user left the selection window without a choice.
     bool settleDevice();
     void loadNames();
+    // Saves what the window holds; news for the person waits in m_exitNotices.
     void saveNames();
+    ChannelNames::Names shownNames() const;
     void showPollStatus(std::uint32_t status);
 
     std::array<TPanel *, 16> OutPanels{};
     std::array<TPanel *, 16> InPanels{};
     std::array<TEdit *, ChannelNames::kCount> NameEdits{};
     TStatusBar *m_deviceStatus = nullptr;
-    const QString m_namesFile;
+    const NamesFileLocation m_names;
     // Set once names have been read, so that a run that never read them
     // cannot overwrite the file with empty boxes.
     bool m_namesLoaded = false;
+    // The names as the file held them when read or last saved: a save
+    // writes only the names that differ, so other windows' saves stay.
+    ChannelNames::Names m_savedNames;
+    // Why the names file could not be read at start; the run's names then
+    // go to m_recoveryFile instead.
+    QString m_readError;
+    QString m_recoveryFile;
+    QStringList m_exitNotices;
     bool m_terminating = false;
 };

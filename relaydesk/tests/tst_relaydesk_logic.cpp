@@ -138,7 +138,7 @@ void TestRelaydeskLogic::namesFileBesideExecutable()
         checkedFolder = folder;
         return true;
     });
-    QCOMPARE(location.path(), expected);
+    QCOMPARE(location.savePath(), expected);
     QCOMPARE(checkedFolder, QFileInfo(expected).path());
 }
 
@@ -146,7 +146,7 @@ void TestRelaydeskLogic::namesFileFallsBackToConfigFolder()
 {
     const NamesFileLocation location(QStringLiteral("/usr/bin/relaydesk"), QStringLiteral("/home/user/.config"),
                                      [](const QString &) { return false; });
-    QCOMPARE(location.path(), QStringLiteral("/home/user/.config/relaydesk/relaydesk.INI"));
+    QCOMPARE(location.savePath(), QStringLiteral("/home/user/.config/relaydesk/relaydesk.INI"));
 }
 
 void TestRelaydeskLogic::writableFolderCheck()
@@ -165,7 +165,7 @@ void TestRelaydeskLogic::writableFolderCheck()
     // The real check drives the choice.
     const NamesFileLocation location(dir.filePath(QStringLiteral("plain/relaydesk")),
                                      dir.filePath(QStringLiteral("config")));
-    QCOMPARE(location.path(), dir.filePath(QStringLiteral("config/relaydesk/relaydesk.INI")));
+    QCOMPARE(location.savePath(), dir.filePath(QStringLiteral("config/relaydesk/relaydesk.INI")));
 }
 
 QTEST_GUILESS_MAIN(TestRelaydeskLogic)

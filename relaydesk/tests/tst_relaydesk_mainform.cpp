@@ -116,7 +116,7 @@ void TestMainForm::cleanup()
 
 TForm1 *TestMainForm::createForm()
 {
-    m_form.reset(TForm::Create<TForm1>(m_sandbox->namesFile()));
+    m_form.reset(TForm::Create<TForm1>(NamesFileLocation(m_sandbox->namesFile())));
     return m_form.get();
 }
 
@@ -431,7 +431,7 @@ void TestMainForm::unwritableNamesFile()
     const QByteArray old = "[names]\nSignal0=Old\n";
     m_sandbox->writeFile(sizeLimited ? path : m_sandbox->filePath(QStringLiteral("plain")), old);
 
-    m_form.reset(TForm::Create<TForm1>(path));
+    m_form.reset(TForm::Create<TForm1>(NamesFileLocation(path)));
     edit(0)->SetText(QStringLiteral("New"));
     edit(1)->SetText(QStringLiteral("A name long enough to pass the size limit"));
     rlimit saved{};
