@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -100,40 +101,33 @@ void ProfileFile::splitLines()
 {
     const qsizetype unit = m_encoding == Encoding::Bytes ? 1 : 2;
     const qsizetype whole = m_data.size() - m_data.size() % unit;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(m_data.constData());
-    const auto codeUnit = [&](qsizetype at) -> char16_t {
-        switch (m_encoding) {
-        case Encoding::Utf16LE:
-            return char16_t(bytes[at] | bytes[at + 1] << 8);
-        case Encoding::Utf16BE:
-            return char16_t(bytes[at] << 8 | bytes[at + 1]);
-        case Encoding::Bytes:
-            break;
-        }
-        return bytes[at];
+    const char *bytes = m_data.constData();
+    const auto codeUnit = [&](qsizetype at) {
+        return m_encoding == Encoding::Bytes ? char16_t(uchar(bytes[at])) : codeUnitAt(at);
     };
 
-    std::optional<QString> firstEnding;
+    // The line end seen first: a line feed, a carriage return, or both.
+    std::u16string_view firstEnding;
     qsizetype start = 0;
     for (qsizetype at = 0; at < whole; at += unit) {
         const char16_t c = codeUnit(at);
         if (c != u'\n' && c != u'\r')
             continue;
-        QString ending{QChar(c)};
-        if (c == u'\r' && at + unit < whole && codeUnit(at + unit) == u'\n')
-            ending += u'\n';
+        const bool pair = c == u'\r' && at + unit < whole && codeUnit(at + unit) == u'\n';
+        const std::u16string_view ending = pair ? u"\r\n" : c == u'\r' ? u"\r" : u"\n";
         m_lines.push_back(Span{start, at - start});
-        if (!firstEnding)
+        if (firstEnding.empty())
             firstEnding = ending;
-        else if (ending != *firstEnding && m_notUnderstood.isEmpty())
+        else if (ending != firstEnding && m_notUnderstood.isEmpty())
             m_notUnderstood = QStringLiteral("its lines end in more than one way");
-        at += (ending.size() - 1) * unit;
+        if (pair)
+            at += unit;
         start = at + unit;
     }
     if (start < m_data.size())
         m_lines.push_back(Span{start, m_data.size() - start});
-    if (firstEnding)
-        m_lineEnding = *firstEnding;
+    if (!firstEnding.empty())
+        m_lineEnding = QString::fromUtf16(firstEnding.data(), firstEnding.size());
 
     if (m_encoding != Encoding::Bytes && m_notUnderstood.isEmpty()) {
         QStringDecoder decoder(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
@@ -142,6 +136,32 @@ void ProfileFile::splitLines()
         if (decoder.hasError() || !text.isValidUtf16() || whole != m_data.size())
             m_notUnderstood = QStringLiteral("its UTF-16 text is broken");
     }
+}
+
+char16_t ProfileFile::codeUnitAt(qsizetype at) const
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(m_data.constData());
+    switch (m_encoding) {
+    case Encoding::Utf16LE:
+        return char16_t(bytes[at] | bytes[at + 1] << 8);
+    case Encoding::Utf16BE:
+        return char16_t(bytes[at] << 8 | bytes[at + 1]);
+    case Encoding::Bytes:
+        break;
+    }
+    return bytes[at];
+}
+
+char16_t ProfileFile::firstNonBlank(size_t index) const
+{
+    const qsizetype unit = m_encoding == Encoding::Bytes ? 1 : 2;
+    const Span span = m_lines[index];
+    for (qsizetype at = span.offset; at + unit <= span.offset + span.size; at += unit) {
+        const char16_t c = codeUnitAt(at);
+        if (c != u' ' && c != u'\t')
+            return c;
+    }
+    return 0;
 }
 
 void ProfileFile::indexSections()
@@ -156,6 +176,15 @@ void ProfileFile::indexSections()
         open.reset();
     };
     for (size_t i = 0; i < m_lines.size(); ++i) {
+        // Most lines show at their first character that they are text and
+        // no header; only the others are decoded.
+        const char16_t first = firstNonBlank(i);
+        if (first == 0)
+            continue;
+        if (first > u' ' && first < 0x80 && first != u'[') {
+            lastText = i;
+            continue;
+        }
         const QString line = fileLine(i);
         const std::optional<QString> name = sectionName(line);
         if (!name) {
@@ -188,11 +217,7 @@ QString ProfileFile::decode(QByteArrayView bytes) const
     case Encoding::Bytes:
         break;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = Windows1252::decode(bytes);
-    return text;
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : Windows1252::decode(bytes);
 }
 
 QByteArray ProfileFile::encode(const QString &text) const
@@ -239,12 +264,43 @@ QHash<QString, ProfileFile::Slot> &ProfileFile::keysOf(const Section &section) c
             keys.insert(foldedName(key), slot);
     };
     if (section.header) {
-        for (size_t i = *section.header + 1; i < section.end; ++i)
-            note(fileLine(i), Slot{false, i});
+        for (size_t i = *section.header + 1; i < section.end; ++i) {
+            if (!noteAsciiKey(i, keys))
+                note(fileLine(i), Slot{false, i});
+        }
     }
     for (size_t i = 0; i < section.added.size(); ++i)
         note(decode(section.added[i]), Slot{true, i});
     return keys;
+}
+
+// The common case without decoding the line: an unchanged 8-bit line whose
+// key is plain ASCII. False when the line needs the full rules.
+bool ProfileFile::noteAsciiKey(size_t index, QHash<QString, Slot> &keys) const
+{
+    if (m_encoding != Encoding::Bytes || m_changedLines.contains(index))
+        return false;
+    const Span span = m_lines[index];
+    QByteArrayView line = QByteArrayView(m_data).sliced(span.offset, span.size);
+    const auto isBlankByte = [](char c) { return c == ' ' || c == '\t'; };
+    while (!line.isEmpty() && isBlankByte(line.front()))
+        line = line.sliced(1);
+    if (line.isEmpty() || line.front() <= ' ' || uchar(line.front()) >= 0x80)
+        return false;
+    if (line.front() == ';' || line.front() == '[')
+        return true; // a comment, or no entry
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+        return true;
+    QByteArrayView key = line.first(equals);
+    while (!key.isEmpty() && isBlankByte(key.back()))
+        key.chop(1);
+    if (std::any_of(key.begin(), key.end(), [](char c) { return c < ' ' || uchar(c) >= 0x80; }))
+        return false;
+    const QString folded = QString::fromLatin1(key).toLower();
+    if (!keys.contains(folded))
+        keys.insert(folded, Slot{false, index});
+    return true;
 }
 
 std::optional<size_t> ProfileFile::sectionIndex(const QString &section) const

@@ -91,6 +91,9 @@ private:
     static bool splitEntry(const QString &line, QString &key, QString &value);
     static QString foldedName(const QString &name);
 
+    char16_t codeUnitAt(qsizetype at) const;
+    // The first code unit of a file line that is no space or tab; 0 when none is.
+    char16_t firstNonBlank(size_t index) const;
     void splitLines();
     void indexSections();
     QString decode(QByteArrayView bytes) const;
@@ -98,6 +101,7 @@ private:
     QString fileLine(size_t index) const;
     QByteArray lineBytes(const Slot &slot, const Section &section) const;
     QHash<QString, Slot> &keysOf(const Section &section) const;
+    bool noteAsciiKey(size_t index, QHash<QString, Slot> &keys) const;
     std::optional<size_t> sectionIndex(const QString &section) const;
 
     QString filePath;

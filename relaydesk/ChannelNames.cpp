@@ -81,10 +81,12 @@ Saved saveChanges(const QString &savePath, const QStringList &readOrder, const N
 
     ProfileFile file(savePath);
     file.load();
-    const Found current = readFirst(readOrder);
+    // The save file comes first in the read order; only when it does not
+    // exist yet do the names come from a later one.
+    const Names current = QFileInfo::exists(savePath) ? namesIn(file) : readFirst(readOrder).names;
     Saved saved;
     for (int n = 0; n < kCount; ++n)
-        saved.names[n] = shown[n] != baseline[n] ? shown[n] : current.names[n];
+        saved.names[n] = shown[n] != baseline[n] ? shown[n] : current[n];
     writeNames(file, saved.names);
 
     if (!file.notUnderstood().isEmpty()) {

@@ -55,8 +55,8 @@ struct Saved
 
 // Saves the names that differ from `baseline` (what this window read or
 // last saved) into `savePath`; every other name keeps what the files hold
-// at this moment (the first existing of `readOrder`, read again with the
-// folder locked), so that a save never undoes what another window saved.
+// at this moment (the first existing of `readOrder`, which starts with
+// `savePath`, read again with the folder locked), so that a save never undoes what another window saved.
 // All 32 keys are written. Before a file the reader did not fully
 // understand is replaced, a copy of it is kept beside it. Throws
 // std::runtime_error when the files cannot be read or written; the file

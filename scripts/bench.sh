@@ -2,7 +2,7 @@
 # Builds in Release mode and measures both programs against the toolkit's
 # own floor: start-up, memory and idle cost on Qt's offscreen platform and
 # on a private X server, the in-process timings, and the virtual board's
-# calls. Writes the results to build-bench/bench-results.md (or
+# calls, and relaydesk's names file at 15 MB. Writes the results to build-bench/bench-results.md (or
 # $BUILD_DIR/bench-results.md) and prints the summary tables.
 #
 # RUNS (15), IDLE_RUNS (15), IDLE_SECONDS (30) and PLATFORMS
@@ -135,6 +135,15 @@ for platform in $platforms; do
     ;;
   esac
 done
+
+{
+  echo "### relaydesk's names file at its largest (namesfile_bench)"
+  echo
+  echo "Medians of 7 runs, each in a process of its own; the save re-reads the file under its lock."
+  echo
+  "$bin/namesfile_bench" "$work"
+  echo
+} >>"$results"
 
 {
   echo "### The virtual board's calls (krtusb_bench)"
