@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds in Release mode and measures both programs against the toolkit's
 # own floor: start-up, memory and idle cost on Qt's offscreen platform and
-# on a private X server, the in-process timings, and the virtual board's
-# calls, and relaydesk's names file at 15 MB. Writes the results to build-bench/bench-results.md (or
-# $BUILD_DIR/bench-results.md) and prints the summary tables.
+# on a private X server, the in-process timings, the virtual board's calls
+# and relaydesk's names file at 15 MB. Writes the results to
+# build-bench/bench-results.md (or $BUILD_DIR/bench-results.md) and prints
+# the summary tables.
 #
 # RUNS (15), IDLE_RUNS (15), IDLE_SECONDS (30) and PLATFORMS
 # ("offscreen xvfb") change what is measured.
