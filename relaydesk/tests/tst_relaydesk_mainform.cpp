@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <cstddef>
 #include <krtusb/krtusb.h>
 #include <memory>
 #include <sys/resource.h>
@@ -96,6 +98,7 @@ private slots:
     void unreadableNamesFileKeepsNamesInRecoveryFile_data();
     void unreadableNamesFileKeepsNamesInRecoveryFile();
     void notUnderstoodNamesFileIsCopiedBeforeSave();
+    void sessionEndSavesNames();
 
 private:
     TForm1 *createForm();
@@ -510,6 +513,21 @@ void TestMainForm::notUnderstoodNamesFileIsCopiedBeforeSave()
     QCOMPARE(saved[1], QStringLiteral("Valve"));
     QCOMPARE(m_sandbox->boxes.size(), 1);
     QVERIFY2(m_sandbox->boxes.first().contains(sandbox.filePath(copies.first())), qPrintable(m_sandbox->boxes.first()));
+}
+
+// The session manager may end the program without a normal close once it
+// asked for the data: the names are saved at its request.
+void TestMainForm::sessionEndSavesNames()
+{
+    m_sandbox->writeFile(m_sandbox->namesFile(), "[names]\nSignal0=Pump\n");
+    createForm();
+    edit(1)->SetText(QStringLiteral("Fan"));
+    // Only the signal is wanted; the window's handler does not touch the manager.
+    alignas(QSessionManager) std::byte manager[sizeof(QSessionManager)]{};
+    emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager *>(manager));
+    const ChannelNames::Names saved = ChannelNames::readFile(m_sandbox->namesFile());
+    QCOMPARE(saved[0], QStringLiteral("Pump"));
+    QCOMPARE(saved[1], QStringLiteral("Fan"));
 }
 
 int main(int argc, char **argv)
