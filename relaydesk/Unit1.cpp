@@ -14,20 +14,34 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cstdlib>
 #include <krtusb/krtusb.h>
 #include <memory>
 #include <stdexcept>
 
 std::int32_t DeviceIndex = KRTUSB_ONLY_DEVICE;
 
+namespace {
+// The window whose names an exit() from inside the message loop saves.
+TForm1 *formSavedAtExit = nullptr;
+} // namespace
+
 TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(std::move(names))
 {
     // The session manager asks for the data before it ends the session,
     // which may take the program down without a normal close.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
-        if (m_namesLoaded || !m_readError.isEmpty())
-            saveNames();
+        if (holdsNames())
+            saveNames(true);
     });
+    // The toolkit calls exit() when the X server goes away (at logout, for
+    // one), and no window is destroyed then: the names are saved all the
+    // same, without message boxes, since there is no screen left for them.
+    static const bool exitHookSet = std::atexit([] {
+        if (formSavedAtExit)
+            formSavedAtExit->saveNames(false);
+    }) == 0;
+    Q_UNUSED(exitHookSet);
     RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
     RegisterHandler(QStringLiteral("FormDestroy"), [this](QObject *sender) { FormDestroy(sender); });
     RegisterHandler(QStringLiteral("OutPanelClick"), [this](QObject *sender) { OutPanelClick(sender); });
@@ -96,13 +110,26 @@ void TForm1::loadNames()
     }
     for (int n = 0; n < ChannelNames::kCount; ++n)
         NameEdits[n]->SetText(names[n]);
+    formSavedAtExit = this;
+}
+
+TForm1::~TForm1()
+{
+    if (formSavedAtExit == this)
+        formSavedAtExit = nullptr;
+}
+
+bool TForm1::holdsNames() const
+{
+    return m_namesLoaded || !m_readError.isEmpty();
 }
 
 void TForm1::FormDestroy(QObject *)
 {
-    if (!m_namesLoaded && m_readError.isEmpty())
+    formSavedAtExit = nullptr;
+    if (!holdsNames())
         return;
-    saveNames();
+    saveNames(true);
     for (const QString &notice : std::as_const(m_exitNotices))
         ErrorBox::showNotice(notice);
     m_exitNotices.clear();
@@ -116,7 +143,7 @@ ChannelNames::Names TForm1::shownNames() const
     return names;
 }
 
-void TForm1::saveNames()
+void TForm1::saveNames(bool showErrors)
 {
     const ChannelNames::Names names = shownNames();
     try {
@@ -145,7 +172,8 @@ void TForm1::saveNames()
             m_exitNotices.append(notice);
     } catch (const std::exception &e) {
         // The queued error display no longer runs at shut-down.
-        ErrorBox::show(e);
+        if (showErrors)
+            ErrorBox::show(e);
     }
 }
 

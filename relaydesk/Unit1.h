@@ -25,6 +25,7 @@ class TForm1 : public TForm
 public:
     // names: where the channel names are read at start and saved.
     explicit TForm1(NamesFileLocation names, QWidget *owner = nullptr);
+    ~TForm1() override;
 
     void FormCreate(QObject *Sender);
     void FormDestroy(QObject *Sender);
@@ -40,8 +41,11 @@ private:
     // False when the user left the selection window without a choice.
     bool settleDevice();
     void loadNames();
+    // True once names were read, or a names file failed to read: then the
+    // end of the run saves them.
+    bool holdsNames() const;
     // Saves what the window holds; news for the person waits in m_exitNotices.
-    void saveNames();
+    void saveNames(bool showErrors);
     ChannelNames::Names shownNames() const;
     void showPollStatus(std::uint32_t status);
 

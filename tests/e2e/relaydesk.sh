@@ -155,6 +155,21 @@ suite_relaydesk() {
     check "the name saved in an earlier run is kept" rd_names_file_has "Signal5=Fan"
   done
 
+  echo "-- its X server goes away"
+  local main_display=$DISPLAY
+  require "a second X server starts" xs_start_server 1280x1024x24
+  local second_server=$XS_LAST_PID
+  rd_start
+  require "the main window opens on the second X server" rd_main_window
+  # shellcheck disable=SC2046
+  xs_click $(rd_output_name_box 7)
+  xdotool type --delay 20 "Lamp X"
+  sleep 0.3
+  xs_stop "$second_server"
+  check "the program ends when its X server goes away" xs_wait_exit "$rd_pid" 5
+  check "the name typed before the X server went away is saved" rd_names_file_has "Signal7=Lamp X"
+  export DISPLAY=$main_display
+
   echo "-- three devices, two of them compatible"
   export KRTUSB_CONFIG=$here/three-devices.conf
   rd_start
