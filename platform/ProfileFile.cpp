@@ -124,8 +124,10 @@ void ProfileFile::splitLines()
             at += unit;
         start = at + unit;
     }
-    if (start < m_data.size())
-        m_lines.push_back(Span{start, m_data.size() - start});
+    // Half a UTF-16 character at the end cannot be written back in step
+    // with the rest; it is left out (and reported below).
+    if (start < whole)
+        m_lines.push_back(Span{start, whole - start});
     if (!firstEnding.empty())
         m_lineEnding = QString::fromUtf16(firstEnding.data(), firstEnding.size());
 

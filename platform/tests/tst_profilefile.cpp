@@ -110,6 +110,7 @@ private slots:
     void encodingsAndLineEnds();
     void notUnderstoodFiles_data();
     void notUnderstoodFiles();
+    void utf16FileCutShortStillSavesReadably();
     void newFileAndNewSection();
     void unreadableFileThrows_data();
     void unreadableFileThrows();
@@ -311,6 +312,24 @@ void TestProfileFile::notUnderstoodFiles()
     ProfileFile profile(path);
     profile.load();
     QCOMPARE(profile.notUnderstood().isEmpty(), understood);
+}
+
+// Half a character at the end of a UTF-16 file must not put the lines
+// written after it out of step.
+void TestProfileFile::utf16FileCutShortStillSavesReadably()
+{
+    const QString path = folder->filePath("names.ini");
+    writeFile(path, inEncoding("[names]\r\nSignal0=Pump", "utf-16le") + 'x');
+    ProfileFile profile(path);
+    profile.load();
+    QVERIFY(!profile.notUnderstood().isEmpty());
+    profile.writeString("names", "Signal1", "Fan");
+    profile.save();
+
+    ProfileFile reread(path);
+    reread.load();
+    QCOMPARE(reread.readString("names", "Signal0"), QStringLiteral("Pump"));
+    QCOMPARE(reread.readString("names", "Signal1"), QStringLiteral("Fan"));
 }
 
 void TestProfileFile::newFileAndNewSection()
