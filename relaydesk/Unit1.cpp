@@ -37,11 +37,10 @@ TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(
     // The toolkit calls exit() when the X server goes away (at logout, for
     // one), and no window is destroyed then: the names are saved all the
     // same, without message boxes, since there is no screen left for them.
-    static const bool exitHookSet = std::atexit([] {
+    [[maybe_unused]] static const int exitHook = std::atexit([] {
         if (formSavedAtExit)
             formSavedAtExit->saveNames(false);
-    }) == 0;
-    Q_UNUSED(exitHookSet);
+    });
     RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
     RegisterHandler(QStringLiteral("FormDestroy"), [this](QObject *sender) { FormDestroy(sender); });
     RegisterHandler(QStringLiteral("OutPanelClick"), [this](QObject *sender) { OutPanelClick(sender); });
