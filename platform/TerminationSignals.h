@@ -9,7 +9,9 @@ class QSocketNotifier;
 // program asked to end by the system, a closing terminal or Ctrl+C ends as
 // a normal close does, with its data saved. The signal handler only writes
 // the signal's number into a pipe; the handler runs at the next loop pass.
-// One instance at a time; the previous signal handling returns with it.
+// A signal ignored when the object is made (nohup, a background job of a
+// script) stays ignored. One instance at a time; the previous signal
+// handling returns with it.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
