@@ -112,7 +112,6 @@ int main(int argc, char **argv)
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size())
                 std::fprintf(stderr, "namesfile_bench: cannot write %s\n", qPrintable(path));
         };
-        ChannelNames::Names baseline;
         const Figure start = median(writeOriginal, [&] { ChannelNames::readFirst({path}); });
         const Figure end = median(writeOriginal, [&] {
             const ChannelNames::Found found = ChannelNames::readFirst({path});
