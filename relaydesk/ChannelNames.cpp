@@ -1,12 +1,38 @@
 #include "ChannelNames.h"
 
+#include "FolderLock.h"
 #include "ProfileFile.h"
 #include "RegistryKey.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
 namespace ChannelNames {
+
+namespace {
+
+// Saves take microseconds; a holder this slow is stuck, and the save goes
+// on without the lock rather than freezing the program's end.
+constexpr std::chrono::milliseconds kLockPatience{2000};
+
+Names namesIn(const ProfileFile &file)
+{
+    Names names;
+    for (int n = 0; n < kCount; ++n)
+        names[n] = file.readString(kSection, key(n));
+    return names;
+}
+
+void writeNames(ProfileFile &file, const Names &names)
+{
+    for (int n = 0; n < kCount; ++n)
+        file.writeString(kSection, key(n), names[n]);
+}
+
+} // namespace
 
 QString key(int index)
 {
@@ -17,10 +43,16 @@ Names readFile(const QString &path)
 {
     ProfileFile file(path);
     file.load();
-    Names names;
-    for (int n = 0; n < kCount; ++n)
-        names[n] = file.readString(kSection, key(n));
-    return names;
+    return namesIn(file);
+}
+
+Found readFirst(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (QFileInfo::exists(path))
+            return Found{path, readFile(path)};
+    }
+    return Found{};
 }
 
 void readRegistry(const RegistryKey &registryKey, Names &names)
@@ -35,9 +67,45 @@ void writeFile(const QString &path, const Names &names)
     QDir().mkpath(QFileInfo(path).absolutePath());
     ProfileFile file(path);
     file.load();
-    for (int n = 0; n < kCount; ++n)
-        file.writeString(kSection, key(n), names[n]);
+    writeNames(file, names);
     file.save();
+}
+
+Saved saveChanges(const QString &savePath, const QStringList &readOrder, const Names &baseline,
+                  const Names &shown)
+{
+    const QString folder = QFileInfo(savePath).absolutePath();
+    // A folder that cannot be made shows up as the save's own failure.
+    QDir().mkpath(folder);
+    const FolderLock lock(folder, kLockPatience);
+
+    ProfileFile file(savePath);
+    file.load();
+    // The save file comes first in the read order; only when it does not
+    // exist yet do the names come from a later one.
+    const Names current = QFileInfo::exists(savePath) ? namesIn(file) : readFirst(readOrder).names;
+    Saved saved;
+    for (int n = 0; n < kCount; ++n)
+        saved.names[n] = shown[n] != baseline[n] ? shown[n] : current[n];
+    writeNames(file, saved.names);
+
+    if (!file.notUnderstood().isEmpty()) {
+        saved.keptCopy = unusedPath(folder, QFileInfo(savePath).fileName(), QStringLiteral("bak"));
+        saved.whyCopied = file.notUnderstood();
+        if (!QFile::copy(savePath, saved.keptCopy))
+            throw std::runtime_error(QStringLiteral("Unable to write to %1").arg(saved.keptCopy).toStdString());
+    }
+    file.save();
+    return saved;
+}
+
+QString unusedPath(const QString &folder, const QString &stem, const QString &extension)
+{
+    const QString stamped = stem + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    QString path = QDir(folder).filePath(stamped + u'.' + extension);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = QDir(folder).filePath(stamped + u'-' + QString::number(n) + u'.' + extension);
+    return path;
 }
 
 } // namespace ChannelNames

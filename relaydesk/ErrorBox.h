@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <exception>
 
 namespace ErrorBox {
@@ -8,5 +9,8 @@ namespace ErrorBox {
 // application's queued error display cannot run: before the message loop
 // starts for good and after it has ended.
 void show(const std::exception &error);
+
+// The same for news that is no error, such as where a file was kept.
+void showNotice(const QString &text);
 
 } // namespace ErrorBox

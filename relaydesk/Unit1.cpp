@@ -15,12 +15,33 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QShortcut>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
-TForm1::TForm1(QString namesFile, QWidget *owner) : TForm(owner), m_namesFile(std::move(namesFile))
+namespace {
+// The window whose names an exit() from inside the message loop saves.
+TForm1 *formSavedAtExit = nullptr;
+} // namespace
+
+TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(std::move(names))
 {
+    // The session manager asks for the data before it ends the session,
+    // which may take the program down without a normal close.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (holdsNames())
+            saveNames(true);
+    });
+    // The toolkit calls exit() when the X server goes away (at logout, for
+    // one), and no window is destroyed then: the names are saved all the
+    // same, without message boxes, since there is no screen left for them.
+    [[maybe_unused]] static const int exitHook = std::atexit([] {
+        if (formSavedAtExit)
+            formSavedAtExit->saveNames(false);
+    });
     RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
     RegisterHandler(QStringLiteral("FormDestroy"), [this](QObject *sender) { FormDestroy(sender); });
     RegisterHandler(QStringLiteral("OutPanelClick"), [this](QObject *sender) { OutPanelClick(sender); });
@@ -84,38 +105,89 @@ bool TForm1::settleDevice()
 void TForm1::loadNames()
 {
     ChannelNames::Names names;
-    TApplication::guard([&] {
+    try {
         // An existing names file hides the registry key, even when it holds no names.
-        if (QFileInfo::exists(m_namesFile)) {
-            names = ChannelNames::readFile(m_namesFile);
-        } else if (const std::optional<RegistryKey> key =
-                       RegistryFile::openCurrentUserKey(ChannelNames::kRegistryKey)) {
-            // The names read before a value that cannot be read are shown, and saved at the end.
-            m_namesLoaded = true;
-            ChannelNames::readRegistry(*key, names);
-        }
+        const ChannelNames::Found found = ChannelNames::readFirst(m_names.readOrder());
+        names = found.names;
+        m_savedNames = found.names;
         m_namesLoaded = true;
-    });
+        if (found.path.isEmpty()) {
+            if (const std::optional<RegistryKey> key = RegistryFile::openCurrentUserKey(ChannelNames::kRegistryKey)) {
+                // The names read before a value that cannot be read are shown, and saved at the end.
+                ChannelNames::readRegistry(*key, names);
+            }
+        }
+    } catch (const std::exception &e) {
+        if (!m_namesLoaded)
+            m_readError = QString::fromUtf8(e.what());
+        Application()->handleException(e);
+    }
     for (int n = 0; n < ChannelNames::kCount; ++n)
         NameEdits[n]->SetText(names[n]);
+    formSavedAtExit = this;
+}
+
+TForm1::~TForm1()
+{
+    if (formSavedAtExit == this)
+        formSavedAtExit = nullptr;
+}
+
+bool TForm1::holdsNames() const
+{
+    return m_namesLoaded || !m_readError.isEmpty();
 }
 
 void TForm1::FormDestroy(QObject *)
 {
-    if (m_namesLoaded)
-        saveNames();
+    formSavedAtExit = nullptr;
+    if (!holdsNames())
+        return;
+    saveNames(true);
+    for (const QString &notice : std::as_const(m_exitNotices))
+        ErrorBox::showNotice(notice);
+    m_exitNotices.clear();
 }
 
-void TForm1::saveNames()
+ChannelNames::Names TForm1::shownNames() const
 {
     ChannelNames::Names names;
     for (int n = 0; n < ChannelNames::kCount; ++n)
         names[n] = NameEdits[n]->Text();
+    return names;
+}
+
+void TForm1::saveNames(bool showErrors)
+{
+    const ChannelNames::Names names = shownNames();
     try {
-        ChannelNames::writeFile(m_namesFile, names);
+        if (m_namesLoaded) {
+            const ChannelNames::Saved saved =
+                ChannelNames::saveChanges(m_names.savePath(), m_names.readOrder(), m_savedNames, names);
+            m_savedNames = names;
+            if (!saved.keptCopy.isEmpty())
+                m_exitNotices.append(QStringLiteral("The names file %1 held text that could not be fully read (%2). "
+                                                    "A copy of it as it was is kept in %3.")
+                                         .arg(m_names.savePath(), saved.whyCopied, saved.keptCopy));
+            return;
+        }
+        // The file that could not be read is left alone; nothing typed means nothing to keep.
+        if (std::all_of(names.begin(), names.end(), [](const QString &name) { return name.isEmpty(); }))
+            return;
+        if (m_recoveryFile.isEmpty())
+            m_recoveryFile = ChannelNames::unusedPath(
+                m_names.recoveryFolder(), QFileInfo(m_names.savePath()).completeBaseName() + QStringLiteral("-recovered"),
+                QStringLiteral("INI"));
+        ChannelNames::writeFile(m_recoveryFile, names);
+        const QString notice = QStringLiteral("The names file could not be read when the program started (%1), so the "
+                                              "names of this run were not saved into it. They are saved in %2.")
+                                   .arg(m_readError, m_recoveryFile);
+        if (!m_exitNotices.contains(notice))
+            m_exitNotices.append(notice);
     } catch (const std::exception &e) {
         // The queued error display no longer runs at shut-down.
-        ErrorBox::show(e);
+        if (showErrors)
+            ErrorBox::show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "BoardLink.h"
 #include "ChannelNames.h"
+#include "NamesFileLocation.h"
 #include "TForm.h"
 
 #include <array>
@@ -21,8 +22,9 @@ class TForm1 : public TForm
     Q_OBJECT
 
 public:
-    // namesFile: where the channel names are read at start and written at end.
-    explicit TForm1(QString namesFile, QWidget *owner = nullptr);
+    // names: where the channel names are read at start and saved.
+    explicit TForm1(NamesFileLocation names, QWidget *owner = nullptr);
+    ~TForm1() override;
 
     void FormCreate(QObject *Sender);
     void FormDestroy(QObject *Sender);
@@ -41,7 +43,12 @@ private:
     // False when the user left the selection window without a choice.
     bool settleDevice();
     void loadNames();
-    void saveNames();
+    // True once names were read, or a names file failed to read: then the
+    // end of the run saves them.
+    bool holdsNames() const;
+    // Saves what the window holds; news for the person waits in m_exitNotices.
+    void saveNames(bool showErrors);
+    ChannelNames::Names shownNames() const;
     void showStatus();
     // The accessible names of the channel panels: number, name and state.
     void describeChannels();
@@ -63,9 +70,17 @@ private:
         std::optional<TColor> color;
     };
     std::array<Described, ChannelNames::kCount> m_described{};
-    const QString m_namesFile;
+    const NamesFileLocation m_names;
     // Set once names have been read, so that a run that never read them
     // cannot overwrite the file with empty boxes.
     bool m_namesLoaded = false;
+    // The names as the file held them when read or last saved: a save
+    // writes only the names that differ, so other windows' saves stay.
+    ChannelNames::Names m_savedNames;
+    // Why the names file could not be read at start; the run's names then
+    // go to m_recoveryFile instead.
+    QString m_readError;
+    QString m_recoveryFile;
+    QStringList m_exitNotices;
     bool m_terminating = false;
 };

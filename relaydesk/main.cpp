@@ -2,6 +2,7 @@
 #include "NamesFileLocation.h"
 #include "StandardClasses.h"
 #include "TApplication.h"
+#include "TerminationSignals.h"
 #include "Unit1.h"
 
 int main(int argc, char **argv)
@@ -10,8 +11,10 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     app.setDesktopIdentity(QStringLiteral("com.korvel.varn16.relaydesk"));
     try {
+        // TERM, HUP and INT end the program as closing its window does: names saved.
+        const TerminationSignals endOnRequest([](int) { Application()->Terminate(); });
         StandardClasses::registerAll();
-        TForm1 *form = TForm::Create<TForm1>(NamesFileLocation::forThisProgram().path());
+        TForm1 *form = TForm::Create<TForm1>(NamesFileLocation::forThisProgram());
         Application()->setMainForm(form);
         // Left without a device: the quit request already waits in the queue.
         if (!form->Terminating())

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds in Release mode and measures both programs against the toolkit's
 # own floor: start-up, memory and idle cost on Qt's offscreen platform and
-# on a private X server, the in-process timings, and the virtual board's
-# calls. Writes the results to build-bench/bench-results.md (or
-# $BUILD_DIR/bench-results.md) and prints the summary tables.
+# on a private X server, the in-process timings, the virtual board's calls
+# and relaydesk's names file at 15 MB. Writes the results to
+# build-bench/bench-results.md (or $BUILD_DIR/bench-results.md) and prints
+# the summary tables.
 #
 # RUNS (15), IDLE_RUNS (15), IDLE_SECONDS (30) and PLATFORMS
 # ("offscreen xvfb") change what is measured.
@@ -142,6 +143,12 @@ done
   echo "| file | size | read, median of 3 | peak memory growth |"
   echo "|---|---|---|---|"
   "$bin/bench_registry" "$work"
+  echo
+  echo "### relaydesk's names file at its largest (namesfile_bench)"
+  echo
+  echo "Medians of 7 runs, each in a process of its own; the save re-reads the file under its lock."
+  echo
+  "$bin/namesfile_bench" "$work"
   echo
 } >>"$results"
 

@@ -23,7 +23,7 @@ private slots:
         qunsetenv("KRTUSB_CONFIG");
         qputenv("KRTUSB_STATE", QFile::encodeName(m_dir.filePath(QStringLiteral("state"))));
         StandardClasses::registerAll();
-        m_form.reset(TForm::Create<TForm1>(m_dir.filePath(QStringLiteral("relaydesk.INI"))));
+        m_form.reset(TForm::Create<TForm1>(NamesFileLocation(m_dir.filePath(QStringLiteral("relaydesk.INI")))));
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }

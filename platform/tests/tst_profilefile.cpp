@@ -1,6 +1,7 @@
 #include "ProfileFile.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -80,6 +81,17 @@ const QByteArray windowsFixture = "; channel names\r\n"
                                   "[Last]\r\n"
                                   "Key=value\r\n";
 
+// The text in one of the encodings a profile file may have on disk, with its
+// byte order mark.
+QByteArray inEncoding(const QString &text, const QString &encoding)
+{
+    if (encoding == "utf-16le")
+        return QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(text);
+    if (encoding == "utf-16be")
+        return QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE)(text);
+    return text.toUtf8();
+}
+
 } // namespace
 
 class TestProfileFile : public QObject
@@ -94,6 +106,11 @@ private slots:
     void valuesAreCutTo2047Characters();
     void missingFileAndMissingSection();
     void writeKeepsEverythingElse();
+    void encodingsAndLineEnds_data();
+    void encodingsAndLineEnds();
+    void notUnderstoodFiles_data();
+    void notUnderstoodFiles();
+    void utf16FileCutShortStillSavesReadably();
     void newFileAndNewSection();
     void unreadableFileThrows_data();
     void unreadableFileThrows();
@@ -227,6 +244,92 @@ void TestProfileFile::writeKeepsEverythingElse()
     expected.replace("Signal0=not this one\r\n",
                      "Signal0=not this one\r\nSignal1=line break and more\r\n");
     QCOMPARE(fileBytes(path), expected);
+}
+
+void TestProfileFile::encodingsAndLineEnds_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("lineEnd");
+
+    QTest::newRow("utf-16 little-endian, CR LF") << "utf-16le" << "\r\n";
+    QTest::newRow("utf-16 big-endian, LF") << "utf-16be" << "\n";
+    QTest::newRow("utf-16 little-endian, CR alone") << "utf-16le" << "\r";
+    QTest::newRow("8-bit, CR alone") << "8-bit" << "\r";
+}
+
+// Read as the platform reads them, and written back in the same encoding
+// with the same line ends, so the file's other programs still read it.
+void TestProfileFile::encodingsAndLineEnds()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, lineEnd);
+    const QStringList before{"[Other]", "Signal0=elsewhere", "", "[names]", "Signal0=Pumpe Süd 日本",
+                             "Signal1=\"Fan\"", "", "[Last]"};
+    const QString path = folder->filePath("names.ini");
+    writeFile(path, inEncoding(before.join(lineEnd) + lineEnd, encoding));
+
+    ProfileFile profile(path);
+    profile.load();
+    QCOMPARE(profile.notUnderstood(), QString());
+    QCOMPARE(profile.readString("names", "Signal0"), QStringLiteral("Pumpe Süd 日本"));
+    QCOMPARE(profile.readString("names", "Signal1"), QStringLiteral("Fan"));
+    QCOMPARE(profile.readString("other", "Signal1", "none"), QStringLiteral("none"));
+    QVERIFY(profile.hasSection("last"));
+
+    profile.writeString("names", "Signal1", "Lüfter");
+    profile.writeString("names", "Signal2", "Valve");
+    profile.save();
+    QStringList after = before;
+    after[5] = "Signal1=Lüfter";
+    after.insert(6, "Signal2=Valve");
+    QCOMPARE(fileBytes(path), inEncoding(after.join(lineEnd) + lineEnd, encoding));
+}
+
+void TestProfileFile::notUnderstoodFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("understood");
+
+    QTest::newRow("plain file") << QByteArray("[names]\r\nSignal0=Pump\r\n") << true;
+    QTest::newRow("last line without an end") << QByteArray("[names]\nSignal0=Pump") << true;
+    QTest::newRow("utf-16 without a byte order mark")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(QStringLiteral("[names]\r\nSignal0=Pump\r\n")))
+        << false;
+    QTest::newRow("utf-16 cut in the middle of a character")
+        << QByteArray("\xFF\xFE" "[\0n\0]\0\n\0S", 11) << false;
+    QTest::newRow("utf-16 with half a surrogate pair") << QByteArray("\xFF\xFE" "a\0" "\x00\xD8" "b\0" "\n\0", 10) << false;
+    QTest::newRow("lines ending in two ways") << QByteArray("[names]\r\nSignal0=Pump\nSignal1=Fan\r\n") << false;
+}
+
+// A file whose bytes a save could change without the program knowing what
+// they meant is reported, so the caller can keep a copy first.
+void TestProfileFile::notUnderstoodFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, understood);
+    const QString path = folder->filePath("names.ini");
+    writeFile(path, bytes);
+    ProfileFile profile(path);
+    profile.load();
+    QCOMPARE(profile.notUnderstood().isEmpty(), understood);
+}
+
+// Half a character at the end of a UTF-16 file must not put the lines
+// written after it out of step.
+void TestProfileFile::utf16FileCutShortStillSavesReadably()
+{
+    const QString path = folder->filePath("names.ini");
+    writeFile(path, inEncoding("[names]\r\nSignal0=Pump", "utf-16le") + 'x');
+    ProfileFile profile(path);
+    profile.load();
+    QVERIFY(!profile.notUnderstood().isEmpty());
+    profile.writeString("names", "Signal1", "Fan");
+    profile.save();
+
+    ProfileFile reread(path);
+    reread.load();
+    QCOMPARE(reread.readString("names", "Signal0"), QStringLiteral("Pump"));
+    QCOMPARE(reread.readString("names", "Signal1"), QStringLiteral("Fan"));
 }
 
 void TestProfileFile::newFileAndNewSection()

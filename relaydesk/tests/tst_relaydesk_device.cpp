@@ -88,7 +88,7 @@ void TestRelaydeskDevice::cleanup()
 
 void TestRelaydeskDevice::createForm()
 {
-    m_form.reset(TForm::Create<TForm1>(m_sandbox->namesFile()));
+    m_form.reset(TForm::Create<TForm1>(NamesFileLocation(m_sandbox->namesFile())));
 }
 
 void TestRelaydeskDevice::clickOutput(int output)

@@ -24,6 +24,7 @@
 #include <memory>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +68,9 @@ private slots:
     void fullFileSystemKeepsOldFile();
     void killedSaveLeavesOneWholeVersion();
     void unplugAndReplugWhilePolling();
+    void concurrentSavesKeepEveryEdit();
+    void twoWindowsKeepEachOthersNames();
+    void namesBesideReadOnlyProgramFolderAreKept();
 
 private:
     QString folder(const QString &name) const;
@@ -116,7 +120,7 @@ void TestRelaydeskFaults::readOnlyNamesFolderKeepsOldFile()
     const QString names = folder(QStringLiteral("readonly")) + QStringLiteral("/relaydesk.INI");
     const QByteArray old = "[names]\nSignal0=Old\n";
     m_sandbox->writeFile(names, old);
-    m_form.reset(TForm::Create<TForm1>(names));
+    m_form.reset(TForm::Create<TForm1>(NamesFileLocation(names)));
     QCOMPARE(edit(0)->Text(), QStringLiteral("Old"));
     edit(0)->SetText(QStringLiteral("New"));
     const QString readOnly = QFileInfo(names).absolutePath();
@@ -151,10 +155,10 @@ void TestRelaydeskFaults::readOnlyProgramFolderKeepsNamesInConfigFolder()
         if (!ChildProcess::becomeUnprivileged())
             return int(kNoUserChange);
         const NamesFileLocation location(program, configHome);
-        if (location.path() != expected)
+        if (location.savePath() != expected)
             return int(kWrongOutcome);
-        ChannelNames::writeFile(location.path(), version(1));
-        return ChannelNames::readFile(location.path()) == version(1) ? int(kAsExpected) : int(kWrongOutcome);
+        ChannelNames::writeFile(location.savePath(), version(1));
+        return ChannelNames::readFile(location.savePath()) == version(1) ? int(kAsExpected) : int(kWrongOutcome);
     });
     if (result == kNoUserChange)
         QSKIP("root cannot become another user here, and root ignores a read-only folder");
@@ -232,7 +236,7 @@ void TestRelaydeskFaults::killedSaveLeavesOneWholeVersion()
 void TestRelaydeskFaults::unplugAndReplugWhilePolling()
 {
     m_sandbox->useBoard("device 0 inputs=0x0005\n");
-    m_form.reset(TForm::Create<TForm1>(m_sandbox->namesFile()));
+    m_form.reset(TForm::Create<TForm1>(NamesFileLocation(m_sandbox->namesFile())));
     m_form->Show();
     TStatusBar *status = m_form->findChild<TStatusBar *>();
     krtusb::VirtualBoard board; // another handle on the same board, as the command-line tool has
@@ -282,6 +286,93 @@ void TestRelaydeskFaults::unplugAndReplugWhilePolling()
     QVERIFY(panel(QStringLiteral("outPanelB1"))->Color() == Colors::clRed);
     QVERIFY(panel(QStringLiteral("outPanelB2"))->Color() == Colors::clLime);
     QVERIFY(m_sandbox->boxes.isEmpty());
+}
+
+// Processes saving at the same moment, each with an edit of its own: the
+// folder lock and the merge keep every edit.
+void TestRelaydeskFaults::concurrentSavesKeepEveryEdit()
+{
+    const QString names = m_sandbox->namesFile();
+    const ChannelNames::Names start = version(0);
+    ChannelNames::writeFile(names, start);
+    constexpr int kWriters = 8;
+    constexpr int kRounds = 30;
+    std::vector<int> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(ChildProcess::start([&, w] {
+            ChannelNames::Names saved = start;
+            ChannelNames::Names shown = start;
+            for (int round = 1; round <= kRounds; ++round) {
+                shown[w] = QStringLiteral("writer %1 round %2").arg(w).arg(round);
+                ChannelNames::saveChanges(names, {names}, saved, shown);
+                saved = shown;
+            }
+            return 0;
+        }));
+    }
+    for (const int pid : writers)
+        QCOMPARE(ChildProcess::wait(pid), 0);
+    const ChannelNames::Names result = ChannelNames::readFile(names);
+    for (int n = 0; n < ChannelNames::kCount; ++n)
+        QCOMPARE(result[n], n < kWriters ? QStringLiteral("writer %1 round %2").arg(n).arg(kRounds) : start[n]);
+}
+
+// Two windows on one names file, closed one after the other in processes
+// of their own: the later close keeps the name the earlier one saved.
+void TestRelaydeskFaults::twoWindowsKeepEachOthersNames()
+{
+    const QString names = m_sandbox->namesFile();
+    m_sandbox->writeFile(names, "[names]\nSignal0=Pump\nSignal1=Fan\n");
+    m_form.reset(TForm::Create<TForm1>(NamesFileLocation(names)));
+    const std::unique_ptr<TForm1> second(TForm::Create<TForm1>(NamesFileLocation(names)));
+    edit(1)->SetText(QStringLiteral("ValveB"));
+    second->findChild<TEdit *>(QStringLiteral("Edit2"))->SetText(QStringLiteral("Heater"));
+
+    QCOMPARE(ChildProcess::run([&] {
+                 m_form->DoDestroy();
+                 return 0;
+             }),
+             0);
+    second->DoDestroy();
+    const ChannelNames::Names result = ChannelNames::readFile(names);
+    QCOMPARE(result[0], QStringLiteral("Pump"));
+    QCOMPARE(result[1], QStringLiteral("ValveB"));
+    QCOMPARE(result[2], QStringLiteral("Heater"));
+    QVERIFY(m_sandbox->boxes.isEmpty());
+}
+
+// Names an administrator put beside a program in a folder the user cannot
+// write are read, and the user's changes go to the per-user file, which
+// is read first from then on.
+void TestRelaydeskFaults::namesBesideReadOnlyProgramFolderAreKept()
+{
+    const QString bin = folder(QStringLiteral("bin"));
+    const QByteArray adminFile = "[names]\r\nSignal0=Admin pump\r\nSignal1=Admin fan\r\n";
+    m_sandbox->writeFile(bin + QStringLiteral("/relaydesk.INI"), adminFile);
+    QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const QString configHome = folder(QStringLiteral("config"));
+    QFile::setPermissions(configHome, QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner
+                                          | QFile::WriteOwner | QFile::ExeOwner);
+    const QString perUser = configHome + QStringLiteral("/relaydesk/relaydesk.INI");
+
+    const int result = ChildProcess::run([&] {
+        if (!ChildProcess::becomeUnprivileged())
+            return int(kNoUserChange);
+        const NamesFileLocation location(bin + QStringLiteral("/relaydesk"), configHome);
+        const ChannelNames::Found atStart = ChannelNames::readFirst(location.readOrder());
+        if (atStart.names[0] != QStringLiteral("Admin pump") || location.savePath() != perUser)
+            return int(kWrongOutcome);
+        ChannelNames::Names shown = atStart.names;
+        shown[1] = QStringLiteral("My fan");
+        ChannelNames::saveChanges(location.savePath(), location.readOrder(), atStart.names, shown);
+        const ChannelNames::Found next = ChannelNames::readFirst(location.readOrder());
+        return next.path == perUser && next.names == shown ? int(kAsExpected) : int(kWrongOutcome);
+    });
+    QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (result == kNoUserChange)
+        QSKIP("root cannot become another user here, and root ignores a read-only folder");
+    QCOMPARE(result, int(kAsExpected));
+    QCOMPARE(m_sandbox->fileBytes(bin + QStringLiteral("/relaydesk.INI")), adminFile);
 }
 
 int main(int argc, char **argv)

@@ -30,6 +30,8 @@ private slots:
     void namesFileBesideExecutable();
     void namesFileFallsBackToConfigFolder();
     void writableFolderCheck();
+    void installedProgramKeepsNamesPerUser_data();
+    void installedProgramKeepsNamesPerUser();
 };
 
 void TestRelaydeskLogic::compatibility_data()
@@ -192,7 +194,7 @@ void TestRelaydeskLogic::namesFileBesideExecutable()
         checkedFolder = folder;
         return true;
     });
-    QCOMPARE(location.path(), expected);
+    QCOMPARE(location.savePath(), expected);
     QCOMPARE(checkedFolder, QFileInfo(expected).path());
 }
 
@@ -200,7 +202,7 @@ void TestRelaydeskLogic::namesFileFallsBackToConfigFolder()
 {
     const NamesFileLocation location(QStringLiteral("/usr/bin/relaydesk"), QStringLiteral("/home/user/.config"),
                                      [](const QString &) { return false; });
-    QCOMPARE(location.path(), QStringLiteral("/home/user/.config/relaydesk/relaydesk.INI"));
+    QCOMPARE(location.savePath(), QStringLiteral("/home/user/.config/relaydesk/relaydesk.INI"));
 }
 
 void TestRelaydeskLogic::writableFolderCheck()
@@ -219,7 +221,46 @@ void TestRelaydeskLogic::writableFolderCheck()
     // The real check drives the choice.
     const NamesFileLocation location(dir.filePath(QStringLiteral("plain/relaydesk")),
                                      dir.filePath(QStringLiteral("config")));
-    QCOMPARE(location.path(), dir.filePath(QStringLiteral("config/relaydesk/relaydesk.INI")));
+    QCOMPARE(location.savePath(), dir.filePath(QStringLiteral("config/relaydesk/relaydesk.INI")));
+}
+
+void TestRelaydeskLogic::installedProgramKeepsNamesPerUser_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<bool>("shareBeside");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("savedBeside");
+
+    QTest::newRow("build tree") << "build/relaydesk" << false << true << true;
+    QTest::newRow("unpacked into a bin folder") << "unpacked/bin" << false << true << true;
+    // Root can write everywhere: an install prefix is still not written.
+    QTest::newRow("installed, folder writable") << "prefix/bin" << true << true << false;
+    QTest::newRow("installed, folder read-only") << "prefix/bin" << true << false << false;
+    QTest::newRow("read-only unpacked folder") << "unpacked/bin" << false << false << false;
+}
+
+// Saves go beside the program only outside an install prefix and when the
+// folder can be written; start-up reads the file saves go to first, then
+// the one beside the program.
+void TestRelaydeskLogic::installedProgramKeepsNamesPerUser()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(bool, shareBeside);
+    QFETCH(bool, writable);
+    QFETCH(bool, savedBeside);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(programFolder));
+    if (shareBeside)
+        QVERIFY(QDir(dir.path()).mkpath(programFolder + QStringLiteral("/../share")));
+    const QString beside = dir.filePath(programFolder + QStringLiteral("/relaydesk.INI"));
+    const QString perUser = dir.filePath(QStringLiteral("config/relaydesk/relaydesk.INI"));
+
+    const NamesFileLocation location(dir.filePath(programFolder + QStringLiteral("/relaydesk")),
+                                     dir.filePath(QStringLiteral("config")), [&](const QString &) { return writable; });
+    QCOMPARE(location.savePath(), savedBeside ? beside : perUser);
+    const QStringList readOrder = savedBeside ? QStringList{beside} : QStringList{perUser, beside};
+    QCOMPARE(location.readOrder(), readOrder);
+    QCOMPARE(location.recoveryFolder(), dir.filePath(QStringLiteral("config/relaydesk")));
 }
 
 QTEST_GUILESS_MAIN(TestRelaydeskLogic)

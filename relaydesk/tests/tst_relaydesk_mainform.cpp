@@ -12,10 +12,14 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QSessionManager>
 #include <QTest>
 #include <csignal>
+#include <cstddef>
 #include <krtusb/krtusb.h>
 #include <memory>
 #include <sys/resource.h>
@@ -57,6 +61,10 @@ private slots:
     void registryFallback();
     void unwritableNamesFile_data();
     void unwritableNamesFile();
+    void unreadableNamesFileKeepsNamesInRecoveryFile_data();
+    void unreadableNamesFileKeepsNamesInRecoveryFile();
+    void notUnderstoodNamesFileIsCopiedBeforeSave();
+    void sessionEndSavesNames();
 
 private:
     TForm1 *createForm();
@@ -82,7 +90,7 @@ void TestMainForm::cleanup()
 
 TForm1 *TestMainForm::createForm()
 {
-    m_form.reset(TForm::Create<TForm1>(m_sandbox->namesFile()));
+    m_form.reset(TForm::Create<TForm1>(NamesFileLocation(m_sandbox->namesFile())));
     return m_form.get();
 }
 
@@ -450,7 +458,7 @@ void TestMainForm::unwritableNamesFile()
     const QByteArray old = "[names]\nSignal0=Old\n";
     m_sandbox->writeFile(sizeLimited ? path : m_sandbox->filePath(QStringLiteral("plain")), old);
 
-    m_form.reset(TForm::Create<TForm1>(path));
+    m_form.reset(TForm::Create<TForm1>(NamesFileLocation(path)));
     edit(0)->SetText(QStringLiteral("New"));
     edit(1)->SetText(QStringLiteral("A name long enough to pass the size limit"));
     rlimit saved{};
@@ -469,6 +477,76 @@ void TestMainForm::unwritableNamesFile()
         QCOMPARE(m_sandbox->fileBytes(path), old);
     else
         QCOMPARE(m_sandbox->fileBytes(m_sandbox->filePath(QStringLiteral("plain"))), old);
+}
+
+void TestMainForm::unreadableNamesFileKeepsNamesInRecoveryFile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a name typed") << "Pump";
+    // Nothing to keep: no recovery file, and nothing to tell.
+    QTest::newRow("nothing typed") << "";
+}
+
+// A names file that cannot be read is left alone; the names typed in that
+// run go to a recovery file, and the person is told where at the end.
+void TestMainForm::unreadableNamesFileKeepsNamesInRecoveryFile()
+{
+    QFETCH(QString, typed);
+    QVERIFY(QDir().mkdir(m_sandbox->namesFile())); // a folder in the file's place
+    createForm();
+    edit(3)->SetText(typed);
+    destroyForm();
+
+    QVERIFY(QFileInfo(m_sandbox->namesFile()).isDir());
+    const QDir sandbox(QFileInfo(m_sandbox->namesFile()).absolutePath());
+    const QStringList recovered = sandbox.entryList({QStringLiteral("relaydesk-recovered-*.INI")}, QDir::Files);
+    if (typed.isEmpty()) {
+        QVERIFY(recovered.isEmpty());
+        QVERIFY(m_sandbox->boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(recovered.size(), 1);
+    const QString recoveryFile = sandbox.filePath(recovered.first());
+    QCOMPARE(ChannelNames::readFile(recoveryFile)[3], typed);
+    QCOMPARE(m_sandbox->boxes.size(), 1);
+    QVERIFY2(m_sandbox->boxes.first().contains(recoveryFile), qPrintable(m_sandbox->boxes.first()));
+}
+
+// A names file with bytes the reader could only guess at is copied, as it
+// was, before the save replaces it; the person is told where the copy is.
+void TestMainForm::notUnderstoodNamesFileIsCopiedBeforeSave()
+{
+    const QByteArray original("[names]\nSignal0=Pump\n\0\x01 written by something else\nSignal1=Fan\n", 52);
+    m_sandbox->writeFile(m_sandbox->namesFile(), original);
+    createForm();
+    QCOMPARE(edit(0)->Text(), QStringLiteral("Pump"));
+    edit(1)->SetText(QStringLiteral("Valve"));
+    destroyForm();
+
+    const QDir sandbox(QFileInfo(m_sandbox->namesFile()).absolutePath());
+    const QStringList copies = sandbox.entryList({QStringLiteral("relaydesk.INI-*.bak")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(m_sandbox->fileBytes(sandbox.filePath(copies.first())), original);
+    const ChannelNames::Names saved = ChannelNames::readFile(m_sandbox->namesFile());
+    QCOMPARE(saved[0], QStringLiteral("Pump"));
+    QCOMPARE(saved[1], QStringLiteral("Valve"));
+    QCOMPARE(m_sandbox->boxes.size(), 1);
+    QVERIFY2(m_sandbox->boxes.first().contains(sandbox.filePath(copies.first())), qPrintable(m_sandbox->boxes.first()));
+}
+
+// The session manager may end the program without a normal close once it
+// asked for the data: the names are saved at its request.
+void TestMainForm::sessionEndSavesNames()
+{
+    m_sandbox->writeFile(m_sandbox->namesFile(), "[names]\nSignal0=Pump\n");
+    createForm();
+    edit(1)->SetText(QStringLiteral("Fan"));
+    // Only the signal is wanted; the window's handler does not touch the manager.
+    alignas(QSessionManager) std::byte manager[sizeof(QSessionManager)]{};
+    emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager *>(manager));
+    const ChannelNames::Names saved = ChannelNames::readFile(m_sandbox->namesFile());
+    QCOMPARE(saved[0], QStringLiteral("Pump"));
+    QCOMPARE(saved[1], QStringLiteral("Fan"));
 }
 
 int main(int argc, char **argv)

@@ -140,6 +140,27 @@ in_relaydesk_keeps_names_in_config_home() {
   return "$status"
 }
 
+# An installed relaydesk never writes into its program folder, even when it
+# may (root, or a prefix the user owns); names put beside it are read and
+# carried into the per-user file.
+in_relaydesk_leaves_program_folder_alone() {
+  local user_home=$work/owner pid window status=1
+  mkdir -p "$user_home/config" "$user_home/wine" "$user_home/runtime"
+  chmod 0700 "$user_home/runtime"
+  printf '[names]\r\nSignal0=Admin pump\r\n' >"$in_prefix/bin/relaydesk.INI"
+  xs_spawn relaydesk-installed-owner env -u LD_LIBRARY_PATH HOME="$user_home" \
+    XDG_CONFIG_HOME="$user_home/config" XDG_RUNTIME_DIR="$user_home/runtime" WINEPREFIX="$user_home/wine" \
+    KRTUSB_STATE="$user_home/board.state" "$in_prefix/bin/relaydesk"
+  pid=$XS_LAST_PID
+  if window=$(xs_wait_window '^USB-VARN and TOLK Sample$' 15) && xs_close_window "$window" &&
+    xs_wait_exit "$pid" 5; then
+    grep -qxF 'Signal0=Admin pump' "$user_home/config/relaydesk/relaydesk.INI" &&
+      [[ $(cat "$in_prefix/bin/relaydesk.INI") == $'[names]\r\nSignal0=Admin pump\r' ]] && status=0
+  fi
+  rm -f "$in_prefix/bin/relaydesk.INI"
+  return "$status"
+}
+
 suite_install() {
   in_prefix=$work/prefix
   require "cmake --install fills a fresh prefix" in_install
@@ -159,4 +180,6 @@ suite_install() {
   check "the installed settings opens its window" in_settings_runs_from_prefix
   check "the installed relaydesk keeps the names in \$XDG_CONFIG_HOME/relaydesk when it cannot write its folder" \
     in_relaydesk_keeps_names_in_config_home
+  check "the installed relaydesk never writes into its program folder, even when it could" \
+    in_relaydesk_leaves_program_folder_alone
 }

@@ -82,6 +82,14 @@ rd_quit() {
   xs_close_window "$rd_window" && xs_wait_exit "$rd_pid" 5
 }
 
+# rd_ended_normally: the program has ended with status 0.
+rd_ended_normally() {
+  xs_wait_exit "$rd_pid" 5 || return 1
+  local status=0
+  wait "$rd_pid" || status=$?
+  ((status == 0))
+}
+
 rd_selection_open() {
   xs_wait_window "$RD_SELECTION_TITLE" 0 >/dev/null
 }
@@ -163,6 +171,37 @@ suite_relaydesk() {
   check "closing the main window ends the program" rd_quit
   check "the name typed for output 5 is saved beside the program" rd_names_file_has "Signal5=Fan"
   check "the registry name of input 0 was picked up and saved" rd_names_file_has "Signal16=Door contact"
+
+  echo "-- asked to end by a signal"
+  local signal
+  for signal in TERM HUP; do
+    rd_start
+    require "the main window opens again" rd_main_window
+    # shellcheck disable=SC2046
+    xs_click $(rd_output_name_box 6)
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "Lamp $signal"
+    sleep 0.3
+    kill -"$signal" "$rd_pid"
+    check "kill -$signal ends the program as closing its window does" rd_ended_normally
+    check "the name typed before kill -$signal is saved" rd_names_file_has "Signal6=Lamp $signal"
+    check "the name saved in an earlier run is kept" rd_names_file_has "Signal5=Fan"
+  done
+
+  echo "-- its X server goes away"
+  local main_display=$DISPLAY
+  require "a second X server starts" xs_start_server 1280x1024x24
+  local second_server=$XS_LAST_PID
+  rd_start
+  require "the main window opens on the second X server" rd_main_window
+  # shellcheck disable=SC2046
+  xs_click $(rd_output_name_box 7)
+  xdotool type --delay 20 "Lamp X"
+  sleep 0.3
+  xs_stop "$second_server"
+  check "the program ends when its X server goes away" xs_wait_exit "$rd_pid" 5
+  check "the name typed before the X server went away is saved" rd_names_file_has "Signal7=Lamp X"
+  export DISPLAY=$main_display
 
   echo "-- three devices, two of them compatible"
   export KRTUSB_CONFIG=$here/three-devices.conf
