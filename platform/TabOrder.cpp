@@ -24,7 +24,9 @@ void collect(QWidget *parent, QList<QWidget *> &chain)
 {
     for (TControl *control : orderedControls(parent)) {
         QWidget *target = control->focusTarget();
-        if (target->focusPolicy() & Qt::TabFocus)
+        // Also controls without a tab stop now: a radio button gains one
+        // when it is checked, and must then sit at its place in the chain.
+        if (target->focusPolicy() != Qt::NoFocus)
             chain.append(target);
         collect(control, chain);
     }
@@ -40,7 +42,9 @@ QWidget *apply(QWidget *container)
     collect(container, chain);
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
-    return chain.isEmpty() ? nullptr : chain.first();
+    const auto first = std::find_if(chain.cbegin(), chain.cend(),
+                                    [](const QWidget *w) { return w->focusPolicy() & Qt::TabFocus; });
+    return first == chain.cend() ? nullptr : *first;
 }
 
 } // namespace TabOrder
