@@ -57,7 +57,7 @@ void TForm::RequestFrame()
 {
     winId(); // where the window manager says nothing, the toolkit's frame is known from here on
     m_frame = FrameExtents::request(this);
-    if (m_frame && m_outerGiven && geometry() == m_outerGiven->geometry)
+    if (m_outerGiven && geometry() == m_outerGiven->geometry)
         applyOuter(m_outerGiven->bounds, m_outerGiven->withPosition);
 }
 
@@ -103,7 +103,7 @@ void TForm::applyOuter(const QRect &outer, bool withPosition)
     else
         resize(size);
     layoutClient();
-    if (m_frame)
+    if (m_frame || (windowHandle() && windowHandle()->handle()))
         m_outerGiven.reset();
     else
         m_outerGiven = OuterGiven{outer, withPosition, geometry()};
@@ -210,6 +210,9 @@ void TForm::placeByPosition()
 
 void TForm::Show()
 {
+    // Placed first: placing a window restores it.
+    if (!isVisible())
+        prepareToShow();
     // Maximised before it shows, so that it appears at its final size at
     // once instead of showing at its restored size first.
     if (m_windowState == Ctl::TWindowState::wsMaximized)
