@@ -6,6 +6,7 @@
 #include "TListBox.h"
 #include "TMemo.h"
 #include "TRadioButton.h"
+#include "TabOrder.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -76,6 +77,31 @@ private slots:
         memo->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(memo->Text(), QString("text"));
+        QCOMPARE(QApplication::focusWidget(), button->focusTarget());
+    }
+
+    // Tab follows the tab order, not the order the controls were made in:
+    // from the last box it wraps to the first control.
+    void tabFollowsTheTabOrder()
+    {
+        TForm form;
+        auto *memo = new TMemo(form.ClientArea());
+        auto *list = new TListBox(form.ClientArea());
+        auto *button = new TButton(form.ClientArea());
+        list->SetTop(100);
+        button->SetTop(200);
+        button->SetTabOrder(0);
+        list->SetTabOrder(1);
+        memo->SetTabOrder(2);
+        form.SetInitialFocus(TabOrder::apply(form.ClientArea()));
+        QVERIFY(showAndActivate(form));
+        QCOMPARE(QApplication::focusWidget(), button->focusTarget());
+        const QList<TControl *> expected{list, memo, button, list};
+        for (TControl *next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next->focusTarget());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), button->focusTarget());
     }
 
