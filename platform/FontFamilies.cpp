@@ -4,14 +4,24 @@
 #include <QFontDatabase>
 #include <QHash>
 
+QString FontFamilies::standIn(const QString &name)
+{
+    // The window face's narrow 8-point letters are matched closely by this
+    // sans-serif face's (scripts/install-deps.sh installs it).
+    if (name.compare(windowFont(), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    return name;
+}
+
 QStringList FontFamilies::forName(const QString &name)
 {
     static QHash<QString, bool> installed;
-    auto known = installed.constFind(name);
+    const QString family = standIn(name);
+    auto known = installed.constFind(family);
     if (known == installed.constEnd())
-        known = installed.insert(name, QFontDatabase::hasFamily(name));
+        known = installed.insert(family, QFontDatabase::hasFamily(family));
     const QString fallback = QApplication::font().family();
-    if (!known.value() || name.compare(fallback, Qt::CaseInsensitive) == 0)
+    if (!known.value() || family.compare(fallback, Qt::CaseInsensitive) == 0)
         return {fallback};
-    return {name, fallback};
+    return {family, fallback};
 }

@@ -3,11 +3,13 @@
 #include "TApplication.h"
 #include "TForm.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 TButton::TButton(QWidget *parent) : TControl(parent), m_button(new QPushButton(this))
 {
     Wrap(m_button);
+    m_button->installEventFilter(this);
     SetTabStop(true);
     SetBounds(0, 0, 75, 25);
     connect(m_button, &QPushButton::clicked, this, [this] { TApplication::guard([this] { Click(); }); });
@@ -21,6 +23,20 @@ void TButton::SetDefault(bool isDefault)
 {
     m_default = isDefault;
     m_button->setDefault(isDefault);
+}
+
+bool TButton::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter presses the focused button, whichever is the window's default.
+    if (watched == m_button && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            m_button->click();
+            return true;
+        }
+    }
+    return TControl::eventFilter(watched, event);
 }
 
 void TButton::Click()

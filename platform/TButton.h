@@ -4,7 +4,8 @@
 
 class QPushButton;
 
-// A push button. Default: Enter in its window presses it; Cancel: Esc does.
+// A push button; Enter or Space presses it while it has the focus. Default:
+// Enter elsewhere in its window presses it; Cancel: Esc does.
 // A non-zero ModalResult closes a modal window with that result.
 class TButton : public TControl
 {
@@ -27,6 +28,9 @@ public:
     void SetModalResult(int result) { m_modalResult = result; }
 
     void Click() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPushButton *m_button;

@@ -66,7 +66,7 @@ void TControl::SetTabStop(bool stop)
 {
     m_tabStop = stop;
     if (QWidget *target = focusTarget())
-        target->setFocusPolicy(stop ? Qt::StrongFocus : Qt::NoFocus);
+        target->setFocusPolicy(FocusPolicyFor(stop));
 }
 
 void TControl::SetFontName(const QString &name)
@@ -187,7 +187,9 @@ void TControl::Wrap(QWidget *inner)
     m_inner = inner;
     inner->setGeometry(rect());
     setFocusProxy(inner);
-    inner->setFocusPolicy(m_tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    inner->setFocusPolicy(FocusPolicyFor(m_tabStop));
+    // A child made on a visible parent stays hidden until shown.
+    inner->show();
 }
 
 void TControl::resizeEvent(QResizeEvent *event)

@@ -37,10 +37,12 @@ public:
     explicit TControl(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~TControl() override;
 
-    int Left() const { return x(); }
-    int Top() const { return y(); }
-    int Width() const { return width(); }
-    int Height() const { return height(); }
+    // The control's bounds on its parent; a window's take in its frame.
+    virtual QRect Bounds() const { return geometry(); }
+    int Left() const { return Bounds().x(); }
+    int Top() const { return Bounds().y(); }
+    int Width() const { return Bounds().width(); }
+    int Height() const { return Bounds().height(); }
     void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
     void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
     void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
@@ -103,9 +105,11 @@ public:
     static void Realign(QWidget *parent);
 
 protected:
-    // Makes a toolkit widget the control's body: it fills the control and
-    // takes its focus.
+    // Makes a toolkit widget the control's body: it fills the control, takes
+    // its focus and shows with it, also on a window already on screen.
     void Wrap(QWidget *inner);
+    // How the control takes the focus with and without a tab stop.
+    virtual Qt::FocusPolicy FocusPolicyFor(bool tabStop) const { return tabStop ? Qt::StrongFocus : Qt::NoFocus; }
 
     virtual void Paint(QPainter &canvas);
     // Whether the paint under way reaches area: what it does not reach may

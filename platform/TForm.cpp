@@ -1,6 +1,8 @@
 #include "TForm.h"
 
 #include "BackingStorePrefault.h"
+#include "FontFamilies.h"
+#include "FrameExtents.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TMainMenu.h"
@@ -10,17 +12,20 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_client(new QWidget(this))
 {
     SetVisible(false);
     // Every window's layout is designed for the platform's standard 8-point
     // text, so that is what a window starts with.
+    SetFontName(FontFamilies::windowFont());
     SetFontSize(8);
     m_client->setAutoFillBackground(true);
     SetColor(m_color);
-    resize(320, 240);
-    layoutClient();
+    // The size every new window starts with, frame included.
+    applyOuter(QRect(0, 0, 320, 240), false);
 }
 
 TForm::~TForm() = default;
@@ -38,7 +43,23 @@ QSize TForm::OuterSizeOf(const QWidget *parent)
     return parent ? parent->size() : QSize();
 }
 
-QSize TForm::OuterSize() const { return isVisible() ? frameGeometry().size() : size(); }
+QMargins TForm::FrameMargins() const
+{
+    if (!m_frame)
+        m_frame = FrameExtents::current(this);
+    if (m_frame)
+        return *m_frame;
+    const QWindow *handle = windowHandle();
+    return handle && handle->handle() ? handle->frameMargins() : QMargins();
+}
+
+void TForm::RequestFrame()
+{
+    winId(); // where the window manager says nothing, the toolkit's frame is known from here on
+    m_frame = FrameExtents::request(this);
+    if (m_outerGiven && geometry() == m_outerGiven->geometry)
+        applyOuter(m_outerGiven->bounds, m_outerGiven->withPosition);
+}
 
 void TForm::SetColor(TColor color)
 {
@@ -70,13 +91,38 @@ void TForm::SetClientHeight(int h)
     layoutClient();
 }
 
-void TForm::SetBounds(int left, int top, int w, int h)
+void TForm::SetBounds(int left, int top, int w, int h) { applyOuter(QRect(left, top, w, h), true); }
+
+void TForm::applyOuter(const QRect &outer, bool withPosition)
 {
-    setGeometry(left, top, qMax(0, w), qMax(0, h));
+    const QRect inner = outer.marginsRemoved(FrameMargins());
+    const QSize size(qMax(0, inner.width()), qMax(0, inner.height()));
+    // A window given no place is left to the window manager to place.
+    if (withPosition)
+        setGeometry(QRect(inner.topLeft(), size));
+    else
+        resize(size);
     layoutClient();
+    if (m_frame || (windowHandle() && windowHandle()->handle()))
+        m_outerGiven.reset();
+    else
+        m_outerGiven = OuterGiven{outer, withPosition, geometry()};
 }
 
-void TForm::SetMinimumOuterSize(int w, int h) { setMinimumSize(w, h); }
+void TForm::MoveOuterTo(const QPoint &topLeft)
+{
+    // The inside is placed, not the frame: placing the frame would have the
+    // toolkit ask the window manager for a different reference point, which
+    // it takes only for windows not yet made.
+    const QMargins frame = FrameMargins();
+    setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), size()));
+}
+
+void TForm::SetMinimumOuterSize(int w, int h)
+{
+    const QMargins frame = FrameMargins();
+    setMinimumSize(qMax(0, w - frame.left() - frame.right()), qMax(0, h - frame.top() - frame.bottom()));
+}
 
 void TForm::SetFormStyle(Ctl::TFormStyle style)
 {
@@ -96,7 +142,10 @@ void TForm::applyWindowFlags()
     Qt::WindowFlags flags = Qt::Window;
     switch (m_borderStyle) {
     case TFormBorderStyle::bsToolWindow:
-    case TFormBorderStyle::bsSizeToolWin: flags = Qt::Tool; break;
+    case TFormBorderStyle::bsSizeToolWin:
+        // A caption with a close box alone: no icon and no minimise box.
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
     case TFormBorderStyle::bsDialog: flags = Qt::Dialog; break;
     case TFormBorderStyle::bsNone: flags |= Qt::FramelessWindowHint; break;
     default: break;
@@ -145,20 +194,25 @@ void TForm::placeByPosition()
     using Ctl::TPosition;
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect();
-    if (m_position == TPosition::poMainFormCenter && Application()->MainForm() && Application()->MainForm() != this)
-        area = Application()->MainForm()->frameGeometry();
+    const TForm *mainForm = Application()->MainForm() != this ? Application()->MainForm() : nullptr;
+    if (m_position == TPosition::poMainFormCenter && mainForm)
+        area = mainForm->Bounds();
+    const QSize outer = OuterSize();
     if (m_position == TPosition::poScreenCenter || m_position == TPosition::poMainFormCenter)
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        MoveOuterTo(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    // Left to the window manager, a window lands on the free space, and on
+    // a maximised main window that is its menu bar: it opens where the main
+    // window's controls begin instead, as the system's first default place
+    // is the top-left of the space for windows.
+    if (m_position == TPosition::poDefaultPosOnly && mainForm && mainForm->isVisible())
+        MoveOuterTo(mainForm->ClientArea()->mapToGlobal(QPoint(0, 0)));
 }
 
 void TForm::Show()
 {
-    if (!m_placed) {
-        m_placed = true;
-        placeByPosition();
-        if (m_initialFocus && !focusWidget())
-            m_initialFocus->setFocus();
-    }
+    // Placed first: placing a window restores it.
+    if (!isVisible())
+        prepareToShow();
     // Maximised before it shows, so that it appears at its final size at
     // once instead of showing at its restored size first.
     if (m_windowState == Ctl::TWindowState::wsMaximized)
@@ -166,6 +220,44 @@ void TForm::Show()
     SetVisible(true);
     raise();
     activateWindow();
+}
+
+void TForm::setVisible(bool visible)
+{
+    // However it is made visible, a window is placed the first time.
+    if (visible && !isVisible())
+        prepareToShow();
+    TControl::setVisible(visible);
+}
+
+void TForm::prepareToShow()
+{
+    if (!m_placed) {
+        m_placed = true;
+        RequestFrame();
+        placeByPosition();
+        if (m_initialFocus && !focusWidget())
+            m_initialFocus->setFocus();
+    }
+    // A window manager minimises a window together with the window it is
+    // transient for; a tool window that is minimised anyway (see event())
+    // must not take its program with it. The toolkit makes a window with a
+    // parent transient for the parent's window again at every show.
+    QWindow *handle = windowHandle();
+    if (isToolWindow() && handle && handle != m_untiedHandle) {
+        m_untiedHandle = handle;
+        handle->setTransientParent(nullptr);
+        connect(handle, &QWindow::transientParentChanged, this, [handle](QWindow *parent) {
+            if (parent)
+                handle->setTransientParent(nullptr);
+        });
+    }
+}
+
+bool TForm::isToolWindow() const
+{
+    return m_borderStyle == Ctl::TFormBorderStyle::bsToolWindow
+        || m_borderStyle == Ctl::TFormBorderStyle::bsSizeToolWin;
 }
 
 void TForm::Close() { close(); }
@@ -201,6 +293,16 @@ void TForm::Activated(bool active)
 
 bool TForm::event(QEvent *e)
 {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::WindowStateChange)
+        m_frame.reset();
+    // A window manager that offers to minimise a tool window all the same
+    // leaves nothing to bring it back from: it is closed instead, so that
+    // what opened it can open it again.
+    if (e->type() == QEvent::WindowStateChange && isToolWindow() && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            Close();
+        });
     if (e->type() == QEvent::Show && !m_shownBefore) {
         m_shownBefore = true;
         BackingStorePrefault::watch(this);

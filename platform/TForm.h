@@ -5,8 +5,10 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QEventLoop;
+class QWindow;
 class QMenuBar;
 class TMainMenu;
 Q_MOC_INCLUDE("TMainMenu.h")
@@ -16,10 +18,11 @@ using TCloseEvent = std::function<void(QObject *sender, TCloseAction &action)>;
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
-// A top-level window. Its controls live in a client area below the menu bar;
-// Width and Height are the outer size, ClientWidth and ClientHeight the
-// client area's. Closing hides the window; closing the main form ends the
-// program.
+// A top-level window. Its controls live in a client area below the menu bar.
+// Bounds, sizes and positions given to the window are those of the whole
+// window, the frame the window manager adds included, once that frame is
+// known; ClientWidth and ClientHeight are the client area's. Closing hides
+// the window; closing the main form ends the program.
 class TForm : public TControl
 {
     Q_OBJECT
@@ -63,7 +66,14 @@ public:
     int ClientHeight() const { return m_client->height(); }
     void SetClientWidth(int width);
     void SetClientHeight(int height);
-    QSize OuterSize() const;
+    // The frame around the window: as the window manager states it, else as
+    // the toolkit knows it, which is none before its native window exists.
+    QMargins FrameMargins() const;
+    // Asks the window manager now for the frame the window will get, so
+    // that sizes and places given from here on are met before it shows.
+    void RequestFrame();
+    QRect Bounds() const override { return geometry().marginsAdded(FrameMargins()); }
+    QSize OuterSize() const { return Bounds().size(); }
     void SetMinimumOuterSize(int width, int height);
 
     Ctl::TPosition Position() const { return m_position; }
@@ -96,15 +106,20 @@ public:
     void DoCreate();
     void DoDestroy();
 
-    // Makes the window visible (placing it by Position the first time),
-    // brings it to the front and activates it.
+    // Makes the window visible, maximised when its state says so, brings it
+    // to the front and activates it. However a window is made visible, it
+    // is placed by Position the first time.
     void Show();
     void Close();
     int ShowModal();
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int result);
 
+    // The whole window's bounds.
     void SetBounds(int left, int top, int width, int height) override;
+    void setVisible(bool visible) override;
+    // Places the whole window's top-left corner.
+    void MoveOuterTo(const QPoint &topLeft);
 
     // The control that holds the focus when the window first shows.
     void SetInitialFocus(QWidget *control) { m_initialFocus = control; }
@@ -120,6 +135,9 @@ protected:
 
 private:
     void layoutClient();
+    bool isToolWindow() const;
+    void prepareToShow();
+    void applyOuter(const QRect &outer, bool withPosition);
     void applyWindowFlags();
     void placeByPosition();
     int menuBarHeight() const;
@@ -132,7 +150,20 @@ private:
     Ctl::TFormStyle m_formStyle = Ctl::TFormStyle::fsNormal;
     Ctl::TFormBorderStyle m_borderStyle = Ctl::TFormBorderStyle::bsSizeable;
     Ctl::TWindowState m_windowState = Ctl::TWindowState::wsNormal;
+    // The frame as the window manager last stated it; forgotten whenever
+    // the window changes, since maximising may change it.
+    mutable std::optional<QMargins> m_frame;
+    // Outer bounds given before the frame was known, and the geometry they
+    // gave then: given again once it is known, unless changed since.
+    struct OuterGiven
+    {
+        QRect bounds;
+        bool withPosition;
+        QRect geometry;
+    };
+    std::optional<OuterGiven> m_outerGiven;
     bool m_placed = false;
+    QPointer<QWindow> m_untiedHandle; // a tool window's, transient for nothing
     bool m_shownBefore = false;
     QPointer<QWidget> m_initialFocus;
     int m_modalResult = mrNone;

@@ -3,10 +3,16 @@
 #include "ScrollStyle.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 TMemo::TMemo(QWidget *parent) : TControl(parent), m_edit(new QPlainTextEdit(this))
 {
     Wrap(m_edit);
+    // Tab moves on to the next control, as in every other box.
+    m_edit->setTabChangesFocus(true);
+    // The text starts a pixel inside the box's border: the layouts give a
+    // box of four 8-point lines just the height of its border and the lines.
+    m_edit->document()->setDocumentMargin(1);
     SetTabStop(true);
     SetBounds(0, 0, 185, 89);
     SetScrollBars(m_scrollBars);

@@ -2,7 +2,9 @@
 
 #include "TApplication.h"
 
+#include <QKeyEvent>
 #include <QRadioButton>
+#include <algorithm>
 
 TRadioButton::TRadioButton(QWidget *parent) : TControl(parent), m_button(new QRadioButton(this))
 {
@@ -10,6 +12,7 @@ TRadioButton::TRadioButton(QWidget *parent) : TControl(parent), m_button(new QRa
     m_button->setAutoExclusive(false);
     Wrap(m_button);
     SetBounds(0, 0, 113, 17);
+    m_button->installEventFilter(this);
     connect(m_button, &QRadioButton::clicked, this, [this] { TApplication::guard([this] { onUserClick(); }); });
 }
 
@@ -31,6 +34,7 @@ void TRadioButton::SetChecked(bool checked)
         return;
     m_checked = checked;
     m_button->setChecked(checked);
+    SetTabStop(checked);
     if (!checked)
         return;
     if (QWidget *p = parentWidget())
@@ -38,4 +42,47 @@ void TRadioButton::SetChecked(bool checked)
             if (auto *radio = qobject_cast<TRadioButton *>(sibling); radio && radio != this)
                 radio->SetChecked(false);
     Click();
+}
+
+QList<TRadioButton *> TRadioButton::group() const
+{
+    QList<TRadioButton *> buttons;
+    if (QWidget *p = parentWidget())
+        for (QObject *sibling : p->children())
+            if (auto *radio = qobject_cast<TRadioButton *>(sibling);
+                radio && (radio == this || (radio->isVisible() && radio->isEnabled())))
+                buttons.append(radio);
+    std::stable_sort(buttons.begin(), buttons.end(), [](const TRadioButton *a, const TRadioButton *b) {
+        return static_cast<unsigned>(a->TabOrder()) < static_cast<unsigned>(b->TabOrder()); // -1 sorts last
+    });
+    return buttons;
+}
+
+void TRadioButton::moveInGroup(int step)
+{
+    const QList<TRadioButton *> buttons = group();
+    const qsizetype here = buttons.indexOf(this);
+    TRadioButton *target = buttons[(here + step + buttons.size()) % buttons.size()];
+    target->m_button->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    target->SetChecked(true);
+}
+
+bool TRadioButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_button && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return TControl::eventFilter(watched, event);
+        int step = 0;
+        switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right: step = 1; break;
+        case Qt::Key_Up:
+        case Qt::Key_Left: step = -1; break;
+        default: return TControl::eventFilter(watched, event);
+        }
+        TApplication::guard([this, step] { moveInGroup(step); });
+        return true;
+    }
+    return TControl::eventFilter(watched, event);
 }

@@ -6,7 +6,9 @@ class QRadioButton;
 
 // A radio button. Checking it, by the user or from code, unchecks the radio
 // buttons on the same parent and then fires its click; checking a checked
-// button does nothing.
+// button does nothing. The radio buttons on one parent are a group: the
+// checked one is the group's tab stop, and the arrow keys move to the next
+// or previous button of the group and check it.
 class TRadioButton : public TControl
 {
     Q_OBJECT
@@ -21,8 +23,16 @@ public:
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked);
 
+protected:
+    // A click focuses a button that Tab passes by.
+    Qt::FocusPolicy FocusPolicyFor(bool tabStop) const override { return tabStop ? Qt::StrongFocus : Qt::ClickFocus; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onUserClick();
+    // The group's buttons that can take the focus, in tab order.
+    QList<TRadioButton *> group() const;
+    void moveInGroup(int step);
 
     QRadioButton *m_button;
     bool m_checked = false;

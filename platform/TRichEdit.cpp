@@ -9,6 +9,8 @@
 TRichEdit::TRichEdit(QWidget *parent) : TControl(parent), m_edit(new QTextEdit(this))
 {
     Wrap(m_edit);
+    // Tab moves on to the next control, as in every other box.
+    m_edit->setTabChangesFocus(true);
     SetTabStop(true);
     SetBounds(0, 0, 185, 89);
     SetScrollBars(m_scrollBars);

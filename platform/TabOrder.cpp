@@ -20,13 +20,41 @@ QList<TControl *> orderedControls(QWidget *parent)
     return controls;
 }
 
-void collect(QWidget *parent, QList<QWidget *> &chain)
+void collect(QWidget *parent, QList<TControl *> &chain)
 {
     for (TControl *control : orderedControls(parent)) {
-        QWidget *target = control->focusTarget();
-        if (target->focusPolicy() & Qt::TabFocus)
-            chain.append(target);
+        // Also controls without a tab stop now: a radio button gains one
+        // when it is checked, and must then sit at its place in the chain.
+        if (control->focusTarget()->focusPolicy() != Qt::NoFocus)
+            chain.append(control);
         collect(control, chain);
+    }
+}
+
+// Chains the controls themselves with what they wrap: a wrapper left at its
+// place in creation order would stop Tab there and pass the focus on to the
+// widget it wraps. The toolkit chains only widgets that take the focus, so
+// wrappers take it while they are chained; setting a wrapper's policy sets
+// its wrapped widget's too, which is therefore put back after.
+void link(const QList<TControl *> &chain)
+{
+    struct Lifted
+    {
+        TControl *control;
+        QWidget *target;
+        Qt::FocusPolicy targetPolicy;
+    };
+    QList<Lifted> lifted;
+    for (TControl *control : chain)
+        if (control->focusTarget() != control && control->focusPolicy() == Qt::NoFocus) {
+            lifted.append({control, control->focusTarget(), control->focusTarget()->focusPolicy()});
+            control->setFocusPolicy(Qt::TabFocus);
+        }
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    for (const Lifted &l : lifted) {
+        l.control->setFocusPolicy(Qt::NoFocus);
+        l.target->setFocusPolicy(l.targetPolicy);
     }
 }
 
@@ -36,11 +64,13 @@ namespace TabOrder {
 
 QWidget *apply(QWidget *container)
 {
-    QList<QWidget *> chain;
+    QList<TControl *> chain;
     collect(container, chain);
-    for (int i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    return chain.isEmpty() ? nullptr : chain.first();
+    link(chain);
+    for (TControl *control : chain)
+        if (control->focusTarget()->focusPolicy() & Qt::TabFocus)
+            return control->focusTarget();
+    return nullptr;
 }
 
 } // namespace TabOrder

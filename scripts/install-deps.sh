@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config binutils
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libjpeg62-turbo-dev
-  xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core
+  libjpeg62-turbo-dev libxcb1-dev
+  xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
   desktop-file-utils appstream groff-base
   "$@"
 )

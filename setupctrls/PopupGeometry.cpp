@@ -9,10 +9,10 @@ QSize clientForPanel(const QSize &panel, int memoHeight)
     return QSize(panel.width(), panel.height() + memoHeight + kPanelFreeHeight);
 }
 
-Layout layout(const QSize &size, int memoHeight)
+Layout layout(const QSize &client, int memoHeight, const QSize &frame)
 {
-    const int cw = std::max(kMinWidth, size.width());
-    const int ch = std::max(kMinHeight, size.height());
+    const int cw = std::max(kMinWidth - frame.width(), client.width());
+    const int ch = std::max(kMinHeight - frame.height(), client.height());
     const int buttonTop = ch - 44;
     Layout l;
     l.client = QSize(cw, ch);

@@ -28,8 +28,10 @@ struct Layout
 // height with room for the memo and the bottom controls.
 QSize clientForPanel(const QSize &panel, int memoHeight);
 
-// Enlarges size to the minimum and places the bottom controls in it.
-Layout layout(const QSize &size, int memoHeight);
+// Enlarges the client area until the whole window, its frame adding
+// `frame` to the client size, is at least the minimum outer size, and
+// places the bottom controls in it.
+Layout layout(const QSize &client, int memoHeight, const QSize &frame = QSize(0, 0));
 
 // Moves a window of that outer size at `topLeft` onto a screen of that size.
 QPoint keepOnScreen(const QPoint &topLeft, const QSize &window, const QSize &screen);

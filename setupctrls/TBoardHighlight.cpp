@@ -327,6 +327,8 @@ void TBoardHighlight::buildPopup()
     m_popup = popup;
     popup->SetBorderStyle(Ctl::TFormBorderStyle::bsSizeToolWin);
     popup->SetFormStyle(Ctl::TFormStyle::fsStayOnTop);
+    // Its sizes and place are the whole window's: its frame is needed first.
+    popup->RequestFrame();
     m_pinned = false;
 
     int memoHeight = PopupGeometry::kNoPanelMemoHeight;
@@ -345,10 +347,12 @@ void TBoardHighlight::buildPopup()
     }
     popup->SetCaption(m_displayTitle);
 
-    const PopupGeometry::Layout layout = PopupGeometry::layout(popup->OuterSize(), memoHeight);
+    const PopupGeometry::Layout layout =
+        PopupGeometry::layout(QSize(popup->ClientWidth(), popup->ClientHeight()), memoHeight,
+                              popup->OuterSize() - QSize(popup->width(), popup->height()));
     popup->SetClientWidth(layout.client.width());
     popup->SetClientHeight(layout.client.height());
-    popup->SetMinimumOuterSize(layout.client.width(), layout.client.height());
+    popup->SetMinimumOuterSize(popup->OuterSize().width(), popup->OuterSize().height());
     popup->SetTag(static_cast<int>(m_highlightType));
     popup->SetPosition(Ctl::TPosition::poDesigned);
 
@@ -398,12 +402,10 @@ void TBoardHighlight::buildPopup()
     if (m_radioPanel)
         memo->SetLines(m_radioPanel->Lines());
 
-    // The window's frame is known once its native window exists; the whole
-    // window, frame included, is to stay on the screen.
-    popup->winId();
+    // The whole window, frame included, is to stay on the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        place = PopupGeometry::keepOnScreen(place, popup->frameGeometry().size(), screen->size());
-    popup->move(place);
+        place = PopupGeometry::keepOnScreen(place, popup->OuterSize(), screen->size());
+    popup->MoveOuterTo(place);
 
     popup->Show();
     if (m_radioPanel)

@@ -10,7 +10,7 @@ bool TPopupForm::ContainsScreenPoint(const QPoint &point) const
 {
     // QRect::contains treats right() and bottom() as inside, which is what
     // "right and bottom edges outside" of the platform's rectangles means.
-    return frameGeometry().contains(point);
+    return Bounds().contains(point);
 }
 
 void TPopupForm::MouseLeave(TMessage &message)

@@ -4,6 +4,7 @@
 #include "Numeric.h"
 #include "PixelOutline.h"
 #include "TApplication.h"
+#include "TForm.h"
 #include "TGroupBox.h"
 #include "TLabel.h"
 #include "TPanel.h"
@@ -127,6 +128,20 @@ private slots:
         label.SetFontName(QStringLiteral("No Such Family 1861"));
         QCOMPARE(label.FontName(), QStringLiteral("No Such Family 1861"));
         QCOMPARE(label.font().families(), QStringList{fallback});
+    }
+
+    // The window face the layouts are measured for is drawn in its stand-in
+    // of close metrics, on every window, also those built without layout.
+    void windowFaceHasItsStandIn()
+    {
+        if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+            QSKIP("Liberation Sans is not installed (scripts/install-deps.sh installs it)");
+        const QString fallback = QApplication::font().family();
+        QCOMPARE(FontFamilies::forName(QStringLiteral("MS Sans Serif")), QStringList({"Liberation Sans", fallback}));
+        QCOMPARE(FontFamilies::forName(QStringLiteral("ms sans serif")), QStringList({"Liberation Sans", fallback}));
+        TForm form;
+        QCOMPARE(form.ClientArea()->font().families().value(0), QString("Liberation Sans"));
+        QCOMPARE(form.font().pointSize(), 8);
     }
 
     // Frames are filled edge by edge; they must cover the pixels the pen

@@ -3,6 +3,7 @@
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
+#include "TButton.h"
 #include "THelpForm.h"
 #include "TLabel.h"
 #include "TMainForm.h"
@@ -20,6 +21,8 @@
 #include "IdleLoop.h"
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -198,6 +201,96 @@ private slots:
         QCOMPARE(int(jumper->JumperState()), state);
         QCOMPARE(usb->Checked(), usbChecked);
         QCOMPARE(external->Checked(), !usbChecked);
+    }
+
+    // The layout is measured for the window font's narrow 8-point letters:
+    // each short text fits its popup's box whole, and every caption its
+    // control.
+    void popupTextsAndCaptionsFit_data()
+    {
+        QTest::addColumn<QString>("highlight");
+        QTest::addColumn<bool>("textFits");
+        QTest::newRow("USB Connector") << "USBHighlight" << true;
+        QTest::newRow("External Power Plug") << "DCINHighlight" << true;
+        QTest::newRow("Output Header") << "DataHighlight" << true;
+        QTest::newRow("LED") << "LedHighlight" << true;
+        QTest::newRow("Input Header") << "InputHighlight" << true;
+        QTest::newRow("Filter Jumpers") << "FilterHighlight" << true;
+        // Two paragraphs in a box of four lines: made to scroll.
+        QTest::newRow("Power Selection Jumper") << "PowerHighlight" << false;
+    }
+
+    void popupTextsAndCaptionsFit()
+    {
+        QFETCH(QString, highlight);
+        QFETCH(bool, textFits);
+        showAndSettle();
+        TPopupForm *popup = openPopup(highlight.toLatin1());
+        QVERIFY(popup && popup->isVisible());
+        QCoreApplication::processEvents();
+        auto *text = qobject_cast<QPlainTextEdit *>(popup->findChild<TMemo *>("StatusMemo")->focusTarget());
+        QCOMPARE(text->verticalScrollBar()->maximum() == 0, textFits);
+        for (const TButton *button : popup->findChildren<TButton *>()) {
+            const QFontMetrics metrics = button->fontMetrics();
+            QVERIFY2(metrics.horizontalAdvance(button->Caption()) + 8 <= button->Width(), qPrintable(button->Caption()));
+        }
+        for (TRadioButton *radio : popup->findChildren<TRadioButton *>())
+            QVERIFY2(radio->focusTarget()->sizeHint().width() <= radio->Width(), qPrintable(radio->Caption()));
+        for (const TLabel *label : popup->findChildren<TLabel *>())
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->Caption()) <= label->Width(),
+                     qPrintable(label->Caption()));
+    }
+
+    // The power pair as a group: the arrow keys move to the other button
+    // and check it, so the jumper follows; Tab reaches only the checked one.
+    void powerRadiosFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("startExternal");
+        QTest::addColumn<QString>("focusedFirst");
+        QTest::addColumn<bool>("usbChecked");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("focusedAfter");
+        const int jsLeft = int(TJumperState::jsLeft), jsRight = int(TJumperState::jsRight);
+        QTest::newRow("Down on USB Powered")
+            << int(Qt::Key_Down) << false << "BusPowerRadio" << false << jsLeft << "ExtPowerRadio";
+        QTest::newRow("Up on USB Powered wraps")
+            << int(Qt::Key_Up) << false << "BusPowerRadio" << false << jsLeft << "ExtPowerRadio";
+        QTest::newRow("Right on External Powered wraps")
+            << int(Qt::Key_Right) << true << "ExtPowerRadio" << true << jsRight << "BusPowerRadio";
+        QTest::newRow("Left on External Powered")
+            << int(Qt::Key_Left) << true << "ExtPowerRadio" << true << jsRight << "BusPowerRadio";
+        QTest::newRow("Tab from USB Powered passes the unchecked button")
+            << int(Qt::Key_Tab) << false << "BusPowerRadio" << true << jsRight << "PreviousButton";
+        QTest::newRow("Shift+Tab from Previous, USB Powered checked")
+            << int(Qt::Key_Backtab) << false << "PreviousButton" << true << jsRight << "BusPowerRadio";
+        QTest::newRow("Shift+Tab from Previous, External Powered checked")
+            << int(Qt::Key_Backtab) << true << "PreviousButton" << false << jsLeft << "ExtPowerRadio";
+    }
+
+    void powerRadiosFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, startExternal);
+        QFETCH(QString, focusedFirst);
+        QFETCH(bool, usbChecked);
+        QFETCH(int, state);
+        QFETCH(QString, focusedAfter);
+        showAndSettle();
+        part<TSetupSupporter>("SetSup")->HelpForm()->SetVisible(false);
+        TPopupForm *popup = openPopup("PowerHighlight");
+        popup->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(popup));
+        auto *usb = part<TRadioButton>("BusPowerRadio");
+        auto *external = part<TRadioButton>("ExtPowerRadio");
+        if (startExternal)
+            userClick(external);
+        part<TControl>(focusedFirst.toLatin1())->focusTarget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(usb->Checked(), usbChecked);
+        QCOMPARE(external->Checked(), !usbChecked);
+        QCOMPARE(int(part<TThreeJumper>("BusPowerJumper")->JumperState()), state);
+        QCOMPARE(QApplication::focusWidget(), part<TControl>(focusedAfter.toLatin1())->focusTarget());
     }
 
     void startOpensAndPinsTheFilterPopup()

@@ -97,14 +97,20 @@ private slots:
         QVERIFY(window.show());
         TPopupForm *popup = openPopup(h);
         QVERIFY(popup);
-        QCOMPARE(QSize(popup->ClientWidth(), popup->ClientHeight()), client);
-        QCOMPARE(popup->minimumSize(), client); // can grow, never shrink below its first size
+        // The minimum is the whole window's: the platform's frame counts.
+        const QSize frame = popup->OuterSize() - popup->size();
+        const PopupGeometry::Layout framed =
+            PopupGeometry::layout(panel.isValid() ? first : first - frame, memoHeight, frame);
+        QCOMPARE(QSize(popup->ClientWidth(), popup->ClientHeight()), framed.client);
+        QCOMPARE(popup->minimumSize(), framed.client); // can grow, never shrink below its first size
+        if (frame.isNull())
+            QCOMPARE(framed.client, client);
         const Placed placed = placedIn(popup);
-        QCOMPARE(placed.status, status);
-        QCOMPARE(placed.previous, previous);
-        QCOMPARE(placed.next, next);
-        QCOMPARE(placed.done, done);
-        QCOMPARE(placed.memo, memo);
+        QCOMPARE(placed.status, framed.status);
+        QCOMPARE(placed.previous, framed.previous);
+        QCOMPARE(placed.next, framed.next);
+        QCOMPARE(placed.done, framed.done);
+        QCOMPARE(placed.memo, framed.memo);
         QCOMPARE(popup->Caption(), QString("Power Jumper"));
         QCOMPARE(popup->Tag(), 2);
         QCOMPARE(popup->FormStyle(), Ctl::TFormStyle::fsStayOnTop);
@@ -121,6 +127,62 @@ private slots:
             QCOMPARE(radio->geometry(), QRect(QPoint(0, 0), panel));
             QVERIFY(radio->isVisible());
         }
+    }
+
+    // The minimum size is the whole window's: a frame that takes the window
+    // past the minimum leaves the client area as the panel needs it.
+    void minimumCountsTheFrame_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("USB connector panel, title bar and borders")
+            << QSize(242, 118) << QSize(2, 24) << QSize(242, 118);
+        QTest::newRow("small panel, enlarged by what the frame leaves")
+            << QSize(150, 80) << QSize(2, 24) << QSize(192, 98);
+        QTest::newRow("no frame known") << QSize(242, 118) << QSize() << QSize(242, 122);
+    }
+
+    void minimumCountsTheFrame()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QSize, frame);
+        QFETCH(QSize, expected);
+        const PopupGeometry::Layout l = PopupGeometry::layout(client, 58, frame.isValid() ? frame : QSize(0, 0));
+        QCOMPARE(l.client, expected);
+        QCOMPARE(l.status.bottom(), expected.height() - 1);
+    }
+
+    // A tool window's caption: a close box, and neither an icon nor
+    // minimise and maximise boxes.
+    void popupHasACloseBoxOnly()
+    {
+        BoardWindow window;
+        TBoardHighlight *h = window.addHighlight("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40));
+        QVERIFY(window.show());
+        TPopupForm *popup = openPopup(h);
+        QVERIFY(popup);
+        const Qt::WindowFlags flags = popup->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & Qt::WindowMinMaxButtonsHint));
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    // Where a window manager minimises the popup all the same, it closes as
+    // by its close box and opens again from its highlight.
+    void minimisedPopupCloses()
+    {
+        BoardWindow window;
+        TBoardHighlight *h = window.addHighlight("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40));
+        QVERIFY(window.show());
+        TPopupForm *popup = openPopup(h);
+        QVERIFY(popup);
+        popup->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(!(popup->windowState() & Qt::WindowMinimized));
+        QCOMPARE(openPopup(h), popup);
+        QVERIFY(popup->isVisible());
     }
 
     // Anchors: status and memo follow the window's growth, Next keeps its

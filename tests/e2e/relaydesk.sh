@@ -221,10 +221,10 @@ suite_relaydesk() {
   xs_click $((sx + sw - 89 + 8 + 36)) $((sy + 8 + 12))
   sleep 1
   check "Go on the incompatible device 5 leaves the selection open" rd_selection_open
+  # From the list, Tab passes the status box on to Go, and Enter presses it.
   xs_click $((sx + 40)) $((sy + 9))
-  xdotool key --clearmodifiers Down Down
-  xs_click $((sx + sw - 89 + 8 + 36)) $((sy + 8 + 12))
-  require "Go on device 2 opens the main window" rd_main_window
+  xdotool key --clearmodifiers --delay 80 Down Down Tab Tab Return
+  require "Tab from the list and the status box to Go, Enter on it: device 2 opens the main window" rd_main_window
   rd_click_panel out 0
   check "the click switches output 0 of device 2" eventually 2 rd_board_output_is 2 0 0
   check "device 0 is left alone" rd_board_output_is 0 0 1

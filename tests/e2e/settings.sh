@@ -120,6 +120,98 @@ st_menu_toggles() {
 
 st_ends() { xs_wait_exit "$st_pid" 5; }
 
+# st_client_top: the screen row where the main window's white client area
+# begins, below its menu bar; sets st_client_top.
+st_client_top() {
+  xs_screenshot "$work/now.png" || return 1
+  st_client_top=$(convert "$work/now.png" -crop "1x120+$((st_x + 3))+$st_y" +repage txt:- |
+    awk -F'[,:]' '/#FFFFFF/ { print $2; exit }')
+  [[ -n $st_client_top ]] && st_client_top=$((st_y + st_client_top))
+}
+
+# The photograph centred by the main window's whole size, frame included:
+# the window's client area starts below the menu bar. With "across", only
+# across: in the restored window the header line covers the photograph's
+# top and the window's bottom edge cuts it, so its height cannot be found.
+st_board_centred() { # [across]
+  local x y w h
+  read -r x y w h < <(xs_outer_geometry "$st_main")
+  st_client_top || return 1
+  st_locate_board 1
+  local want_x=$((st_x + (w - 600) / 2)) want_y=$((st_client_top + (h - 615) / 2))
+  [[ ${1:-} == across ]] && want_y=$st_board_y
+  ((st_board_x == want_x && st_board_y == want_y)) ||
+    { echo "       the photograph is at $st_board_x,$st_board_y, centred it would be at $want_x,$want_y"; return 1; }
+}
+
+# st_outer_is WINDOW_ID X Y WIDTH HEIGHT: the whole window, frame included.
+st_outer_is() {
+  local id=$1 geometry
+  shift
+  geometry=$(xs_outer_geometry "$id")
+  [[ $geometry == "$*" ]] || { echo "       the window's frame is at $geometry, not $*"; return 1; }
+}
+
+# The window's inside, without its frame, is WIDTH x HEIGHT.
+st_inside_is() { # WINDOW_ID WIDTH HEIGHT
+  local w h
+  read -r _ _ w h < <(xs_geometry "$1")
+  ((w == $2 && h == $3)) || { echo "       the window's inside is ${w}x$h"; return 1; }
+}
+
+# The help window's frame centred over the main window's frame (halving may
+# leave it a pixel up or left).
+st_help_centred() {
+  local mx my mw mh hx hy hw hh dx dy
+  read -r mx my mw mh < <(xs_outer_geometry "$st_main")
+  read -r hx hy hw hh < <(xs_outer_geometry "$st_help")
+  dx=$((2 * hx + hw - 2 * mx - mw)) dy=$((2 * hy + hh - 2 * my - mh))
+  ((dx >= -2 && dx <= 0 && dy >= -2 && dy <= 0)) ||
+    { echo "       help window's frame $hx,$hy ${hw}x$hh over the main window's $mx,$my ${mw}x$mh"; return 1; }
+}
+
+# A popup has no minimise box of its own; where the window manager offers
+# one all the same, minimising closes the popup alone.
+st_minimise_closes() { # TITLE
+  xdotool windowminimize "$(xs_wait_window "^$1" 1)" 2>/dev/null
+  eventually 3 st_popup_closed "$1" || { echo "       the popup stayed on screen"; return 1; }
+  (($(xs_count_windows "$ST_MAIN") == 1)) || { echo "       the main window went with it"; return 1; }
+}
+
+# st_scroll_strip WINDOW_ID FILE: the vertical scroll bar of a popup's text
+# box (58 high, ending 50 pixels above the window's bottom, 6 from its right).
+st_scroll_strip() {
+  local x y w h
+  read -r x y w h < <(xs_geometry "$1")
+  xs_screenshot "$work/now.png" && convert "$work/now.png" -crop "12x50+$((x + w - 20))+$((y + h - 104))" +repage "$2"
+}
+
+# st_text_fits TITLE MENU_KEYS...: the popup opened from its menu entry
+# shows its whole text: its scroll bar looks as it does with nothing to
+# scroll (the USB popup's one line).
+st_text_fits() {
+  local title=$1 id differ
+  shift
+  st_menu "$@"
+  id=$(xs_wait_window "^$title" 3) || { echo "       '$title' did not open"; return 1; }
+  sleep 0.4
+  st_scroll_strip "$id" "$work/strip.png"
+  st_menu "$@"
+  eventually 3 st_popup_closed "$title"
+  differ=$(compare -metric AE "$work/strip.png" "$work/strip-unscrolled.png" null: 2>&1)
+  ((${differ%%.*} == 0)) || { echo "       its scroll bar differs in $differ pixels from one with nothing to scroll"; return 1; }
+}
+
+# st_toggle_maximised: a double click on the main window's title bar.
+st_toggle_maximised() {
+  local x y w h
+  read -r x y w h < <(xs_outer_geometry "$st_main")
+  xdotool mousemove --sync $((x + w / 3)) $((y + (st_y - y) / 2)) click --repeat 2 --delay 80 1
+  sleep 1
+  xs_park_pointer
+  st_main_window
+}
+
 suite_settings() {
   st_runs=0
   echo "-- scale factor 1"
@@ -131,6 +223,8 @@ suite_settings() {
   check "window titles are the captions alone" st_titles_are_captions
   st_locate_board 1
   check "the photograph shows whole, pixel for pixel (600 x 615)" st_board_is 600 615
+  check "the photograph is centred by the main window's whole size" st_board_centred
+  check "the help window is centred over the main window, frames and all" st_help_centred
 
   xs_keys "$st_help" Escape
   check "Escape hides the help window" eventually 2 st_no_help_window
@@ -145,12 +239,26 @@ suite_settings() {
   # shellcheck disable=SC2046
   xdotool mousemove --sync $(st_circle_centre usb)
   check "hovering the USB connector circle opens its popup" eventually 3 st_popup_open "USB Connector"
+  local usb usb_width usb_height
+  usb=$(xs_wait_window '^USB Connector' 1)
+  check "the USB popup's inside is its panel with room below (242 x 118)" st_inside_is "$usb" 242 118
+  # The panel's place (-112, 512) moved as far as the photograph moved from
+  # 142, 2 in the client area; the whole window stands there.
+  read -r _ _ usb_width usb_height < <(xs_outer_geometry "$usb")
+  check "the USB popup's frame stands where its panel was laid out" st_outer_is "$usb" \
+    $((st_board_x - st_x - 254)) $((st_board_y - st_client_top + 510)) "$usb_width" "$usb_height"
+  st_scroll_strip "$usb" "$work/strip-unscrolled.png"
   # shellcheck disable=SC2046
   hot_blue=$(st_blue_at $(st_ring_point usb))
   check "the hovered circle lights up (blue $idle_blue -> $hot_blue)" test "$hot_blue" -gt "$idle_blue"
   xdotool mousemove --sync $((st_board_x + ST_BARE_BOARD[0])) $((st_board_y + ST_BARE_BOARD[1]))
   check "leaving the circle closes its popup" eventually 3 st_popup_closed "USB Connector"
   check "the pinned 'Filter Jumpers' popup stays" st_popup_open "Filter Jumpers"
+  # shellcheck disable=SC2046
+  xdotool mousemove --sync $(st_circle_centre usb)
+  eventually 3 st_popup_open "USB Connector"
+  check "minimising a popup closes it and leaves the main window" st_minimise_closes "USB Connector"
+  xdotool mousemove --sync $((st_board_x + ST_BARE_BOARD[0])) $((st_board_y + ST_BARE_BOARD[1]))
 
   # The menu bar reads File, Settings, Options, Help; each entry opens its
   # popup and closes it when chosen again.
@@ -168,11 +276,24 @@ suite_settings() {
   check "Options lists 'Input Header' fifth" st_menu_toggles "Input Header" alt+o Down Down Down Down Return
   check "Options has five entries (the sixth step wraps to the first)" \
     st_menu_toggles "USB Connector" alt+o Down Down Down Down Down Return
+  check "the 'External Power Plug' text fits its box" st_text_fits "External Power Plug" alt+o Down Return
+  check "the 'Output Header' text fits its box" st_text_fits "Output Header" alt+o Down Down Return
+  check "the 'LED' text fits its box" st_text_fits "LED" alt+o Down Down Down Return
+  check "the 'Input Header' text fits its box" st_text_fits "Input Header" alt+o Down Down Down Down Return
+  st_menu alt+s Down Return
+  eventually 3 st_popup_closed "Filter Jumpers"
+  check "the 'Filter Jumpers' text fits its box" st_text_fits "Filter Jumpers" alt+s Down Return
+  st_menu alt+s Down Return
   st_menu alt+f Right Right Right Return
   check "Help, last in the menu bar, shows the help window again" eventually 3 st_one_help_window
   xs_close_window "$(xs_wait_window "$ST_HELP" 1)"
   st_menu alt+h Down Return
   check "Help > Technical Support shows the support window" eventually 3 st_popup_open "Technical Support"
+  local tech tech_width tech_height
+  tech=$(xs_wait_window '^Technical Support$' 1)
+  read -r _ _ tech_width tech_height < <(xs_outer_geometry "$tech")
+  check "the support window opens below the menu bar, where the main window's client area begins" \
+    st_outer_is "$tech" "$st_x" "$st_client_top" "$tech_width" "$tech_height"
   xdotool key --clearmodifiers Escape
   check "Escape hides the support window" eventually 2 st_popup_closed "Technical Support"
 
@@ -183,6 +304,16 @@ suite_settings() {
   sleep 0.5
   xs_screenshot "$work/scale1.png"
   local board1=("$st_board_x" "$st_board_y")
+
+  st_toggle_maximised
+  check "the restored main window's frame has the designed bounds" st_outer_is "$st_main" 248 159 873 686
+  check "the photograph is centred across the restored window" st_board_centred across
+  st_toggle_maximised
+  check "maximised again, the main window fills the screen" st_maximised
+  check "the photograph is centred again, by the maximised window's frame" st_board_centred
+
+  st_menu alt+o Return
+  check "Options > USB Connector opens its popup" eventually 3 st_popup_open "USB Connector"
   st_menu alt+f Return
   check "File > Exit with a popup open ends the program" st_ends
 

@@ -181,16 +181,30 @@ xs_geometry() {
     END { print x, y, w, h }'
 }
 
+# xs_frame_extents WINDOW_ID: "LEFT RIGHT TOP BOTTOM" of the frame the window
+# manager puts around the window.
+xs_frame_extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g'
+}
+
+# xs_outer_geometry WINDOW_ID: "X Y WIDTH HEIGHT" of the whole window on
+# screen, its frame included.
+xs_outer_geometry() {
+  local x y w h left right top bottom
+  read -r x y w h < <(xs_geometry "$1")
+  read -r left right top bottom < <(xs_frame_extents "$1")
+  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+
 # xs_screenshot FILE: the whole screen as a person sees it.
 xs_screenshot() { import -window root "$1"; }
 
 # xs_window_shot WINDOW_ID FILE: the window with the frame the window
 # manager draws around it, as it shows on the screen.
 xs_window_shot() {
-  local x y w h left right top bottom
-  read -r x y w h < <(xs_geometry "$1")
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
-  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage "$2"
+  local x y w h
+  read -r x y w h < <(xs_outer_geometry "$1")
+  import -window root -crop "${w}x$h+$x+$y" +repage "$2"
 }
 
 # xs_pixels FILE X1 Y1 [X2 Y2 ...]: the colours at those points as RRGGBB

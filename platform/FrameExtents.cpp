@@ -1,0 +1,144 @@
+#include "FrameExtents.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct FreeReply
+{
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeReply>;
+
+// A window manager that answers at all answers within a few milliseconds;
+// one that does not must not hold a window back noticeably.
+constexpr int kAnswerWaitMs = 100;
+
+xcb_connection_t *connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+struct Atoms
+{
+    xcb_atom_t extents = XCB_ATOM_NONE;
+    xcb_atom_t request = XCB_ATOM_NONE;
+    bool requestSupported = false;
+};
+
+bool rootSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t wanted)
+{
+    const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+// Looked up once: the window manager is not expected to change under a
+// running program.
+const Atoms &atoms(xcb_connection_t *c, xcb_window_t root)
+{
+    static const Atoms found = [c, root] {
+        Atoms a;
+        a.extents = atom(c, "_NET_FRAME_EXTENTS");
+        a.request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        a.requestSupported = a.request != XCB_ATOM_NONE && rootSupports(c, root, a.request);
+        return a;
+    }();
+    return found;
+}
+
+xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
+{
+    const Reply<xcb_get_geometry_reply_t> reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+std::optional<QMargins> stated(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
+{
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || reply->value_len != 4)
+        return std::nullopt;
+    // Left, right, top, bottom, in the screen's pixels.
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+QMargins inWidgetPixels(const QMargins &device, const QWidget *window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    return QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio), qRound(device.right() / ratio),
+                    qRound(device.bottom() / ratio));
+}
+
+} // namespace
+
+namespace FrameExtents {
+
+std::optional<QMargins> current(const QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    if (!c || !id)
+        return std::nullopt;
+    const xcb_window_t root = rootOf(c, id);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const std::optional<QMargins> frame = stated(c, id, atoms(c, root).extents);
+    return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
+}
+
+std::optional<QMargins> request(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = rootOf(c, id);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const Atoms &a = atoms(c, root);
+    std::optional<QMargins> frame = stated(c, id, a.extents);
+    if (frame || !a.requestSupported)
+        return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
+
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = id;
+    ask.type = a.request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&ask));
+    xcb_flush(c);
+    // Read back rather than waiting for the property's change event, which
+    // belongs to the toolkit's own event queue.
+    const QDeadlineTimer deadline(kAnswerWaitMs);
+    while (!(frame = stated(c, id, a.extents)) && !deadline.hasExpired())
+        QThread::usleep(200);
+    return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
+}
+
+} // namespace FrameExtents
