@@ -82,6 +82,8 @@ int main(int argc, char **argv)
     std::ofstream(config) << "device 0 pid=0x8010 name=USB-VARN-16 loopback=0x00FF\n"
                              "device 5 pid=0x8020 name=\"Other board\" unplugged\n";
     ::setenv("KRTUSB_CONFIG", config.c_str(), 1);
+    // A state file keeps the board of the configuration that made it.
+    ::unlink(state.c_str());
     std::printf("with configuration file (%d calls each):\n", kRounds);
     benchmarkCalls();
 
