@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace {
@@ -87,6 +88,16 @@ std::optional<QMargins> stated(xcb_connection_t *c, xcb_window_t window, xcb_ato
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
+// The frame last stated for a window of each set of flags. A window
+// manager frames windows of one kind alike, so a later window of that kind
+// (the second popup, say) need not wait for the answer; whatever it then
+// states for the window itself replaces this at the first move or resize.
+std::map<int, QMargins> &framesByKind()
+{
+    static std::map<int, QMargins> frames;
+    return frames;
+}
+
 QMargins inWidgetPixels(const QMargins &device, const QWidget *window)
 {
     const qreal ratio = window->devicePixelRatioF();
@@ -121,7 +132,13 @@ std::optional<QMargins> request(QWidget *window)
     if (root == XCB_WINDOW_NONE)
         return std::nullopt;
     const Atoms &a = atoms(c, root);
+    const int kind = int(window->windowFlags());
     std::optional<QMargins> frame = stated(c, id, a.extents);
+    if (!frame) {
+        const auto known = framesByKind().find(kind);
+        if (known != framesByKind().end())
+            frame = known->second;
+    }
     if (frame || !a.requestSupported)
         return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
 
@@ -138,6 +155,8 @@ std::optional<QMargins> request(QWidget *window)
     const QDeadlineTimer deadline(kAnswerWaitMs);
     while (!(frame = stated(c, id, a.extents)) && !deadline.hasExpired())
         QThread::usleep(200);
+    if (frame)
+        framesByKind()[kind] = *frame;
     return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
 }
 

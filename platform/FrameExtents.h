@@ -16,7 +16,8 @@ std::optional<QMargins> current(const QWidget *window);
 // Makes the window's native window and, unless its frame is stated
 // already, asks the window manager which frame it will get: answered also
 // before the window is mapped, so that the window can be sized and placed
-// by its frame before it shows. Waits a short while for the answer.
+// by its frame before it shows. Waits a short while for the answer, the
+// first time for each kind of window (its window flags) only.
 std::optional<QMargins> request(QWidget *window);
 
 } // namespace FrameExtents
