@@ -234,7 +234,13 @@ void TForm::prepareToShow()
 {
     if (!m_placed) {
         m_placed = true;
-        RequestFrame();
+        // A window that opens maximised shows no frame numbers until it is
+        // restored: its frame is not waited for, and its designed bounds are
+        // given again at the first restore, when the frame is stated.
+        if (m_windowState == Ctl::TWindowState::wsMaximized)
+            winId();
+        else
+            RequestFrame();
         placeByPosition();
         if (m_initialFocus && !focusWidget())
             m_initialFocus->setFocus();
@@ -295,6 +301,18 @@ bool TForm::event(QEvent *e)
 {
     if (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::WindowStateChange)
         m_frame.reset();
+    // The first restore of a window that opened maximised gets its designed
+    // bounds once the window manager has framed it restored (its frame
+    // numbers are stated by the time it moves or resizes the window).
+    if (e->type() == QEvent::WindowStateChange && m_outerGiven && m_placed
+        && m_windowState == Ctl::TWindowState::wsMaximized
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        m_restoreGivesOuter = true;
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::Move) && m_restoreGivesOuter && m_outerGiven) {
+        m_restoreGivesOuter = false;
+        const OuterGiven given = *m_outerGiven;
+        QTimer::singleShot(0, this, [this, given] { applyOuter(given.bounds, given.withPosition); });
+    }
     // A window manager that offers to minimise a tool window all the same
     // leaves nothing to bring it back from: it is closed instead, so that
     // what opened it can open it again.

@@ -163,6 +163,7 @@ private:
     };
     std::optional<OuterGiven> m_outerGiven;
     bool m_placed = false;
+    bool m_restoreGivesOuter = false;
     QPointer<QWindow> m_untiedHandle; // a tool window's, transient for nothing
     bool m_shownBefore = false;
     QPointer<QWidget> m_initialFocus;
