@@ -84,8 +84,6 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel *panel)
     m_radioPanel = panel;
 }
 
-void TBoardHighlight::LinkPanel(TRadioPanel *panel) { m_radioPanel = panel; }
-
 TBoardImage *TBoardHighlight::BoardImage() const
 {
     QWidget *p = parentWidget();
