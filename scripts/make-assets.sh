@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ASSETS_BUILD_DIR:-$root/build-assets}
 assets=$root/settings/assets
 
-cmake -S "$assets/generator" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root/tools/boardphoto" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target assetgen -j2
 
 "$build/assetgen" "$assets"

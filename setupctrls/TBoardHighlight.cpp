@@ -1,25 +1,19 @@
 #include "TBoardHighlight.h"
 
 #include "ComponentNames.h"
+#include "Desktop.h"
 #include "HighlightMenus.h"
 #include "HighlightStyle.h"
 #include "HighlightTitle.h"
 #include "PopupGeometry.h"
 #include "TBoardImage.h"
-#include "TButton.h"
 #include "TMainMenu.h"
-#include "TMemo.h"
 #include "TMenuItem.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
-#include "TStatusBar.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QPainter>
-#include <QScreen>
 
-using Ctl::TAnchorKind;
 using Guide::THighlightType;
 
 namespace {
@@ -44,8 +38,8 @@ TBoardHighlight::TBoardHighlight(QWidget *parent) : TControl(parent)
 
 TBoardHighlight::~TBoardHighlight()
 {
-    // The popup reports activation changes to this highlight while it goes,
-    // so it must go while the highlight is still whole.
+    // The popup reports activation changes while it goes, and this
+    // highlight receives them: it must go while the highlight is whole.
     delete m_popup;
 }
 
@@ -83,8 +77,6 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel *panel)
                 return;
     m_radioPanel = panel;
 }
-
-void TBoardHighlight::LinkPanel(TRadioPanel *panel) { m_radioPanel = panel; }
 
 TBoardImage *TBoardHighlight::BoardImage() const
 {
@@ -211,7 +203,7 @@ void TBoardHighlight::MouseLeave(TMessage &message)
     if (!m_lit)
         return;
     if (m_popup && !m_pinned) {
-        if (m_popup->ContainsScreenPoint(QCursor::pos())) {
+        if (m_popup->ContainsScreenPoint(Desktop::pointerPosition())) {
             m_popup->SetCloseOnLeave(true);
             PinPopup();
         } else {
@@ -299,11 +291,7 @@ void TBoardHighlight::Unlight()
 // names the group's popup.
 TForm *TBoardHighlight::groupPopup() const
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<TForm *>(w);
-            form && form->Caption() == m_displayTitle && form->Tag() == static_cast<int>(m_highlightType))
-            return form;
-    return nullptr;
+    return Desktop::findForm(m_displayTitle, static_cast<int>(m_highlightType));
 }
 
 // ---- the popup -------------------------------------------------------------
@@ -323,95 +311,26 @@ void TBoardHighlight::ShowPopup()
 
 void TBoardHighlight::buildPopup()
 {
-    auto *popup = new TPopupForm(this);
-    m_popup = popup;
-    popup->SetBorderStyle(Ctl::TFormBorderStyle::bsSizeToolWin);
-    popup->SetFormStyle(Ctl::TFormStyle::fsStayOnTop);
-    // Its sizes and place are the whole window's: its frame is needed first.
-    popup->RequestFrame();
-    m_pinned = false;
-
-    int memoHeight = PopupGeometry::kNoPanelMemoHeight;
-    QPoint panelPos;
-    if (m_radioPanel) {
-        memoHeight = m_radioPanel->MemoHeight();
-        popup->SetOnActivate(m_radioPanel->OnActivate());
-        popup->SetOnDeactivate(m_radioPanel->OnDeactivate());
-        panelPos = m_radioPanel->pos();
-        const QSize client = PopupGeometry::clientForPanel(m_radioPanel->size(), memoHeight);
-        popup->SetClientWidth(client.width());
-        popup->SetClientHeight(client.height());
-        m_radioPanel->HostIn(popup->ClientArea());
-    } else {
-        popup->SetBounds(0, 0, PopupGeometry::kNoPanelSize.width(), PopupGeometry::kNoPanelSize.height());
-    }
-    popup->SetCaption(m_displayTitle);
-
-    const PopupGeometry::Layout layout =
-        PopupGeometry::layout(QSize(popup->ClientWidth(), popup->ClientHeight()), memoHeight,
-                              popup->OuterSize() - QSize(popup->width(), popup->height()));
-    popup->SetClientWidth(layout.client.width());
-    popup->SetClientHeight(layout.client.height());
-    popup->SetMinimumOuterSize(popup->OuterSize().width(), popup->OuterSize().height());
-    popup->SetTag(static_cast<int>(m_highlightType));
-    popup->SetPosition(Ctl::TPosition::poDesigned);
-
+    // The panel's place on the main window, moved as far as the board image
+    // moved when it centred itself; read before the popup takes the panel.
     QWidget *parent = parentWidget();
     QPoint place;
     if (m_radioPanel && BoardImage())
-        place = panelPos + (parent->pos() - QPoint(BoardImage()->DesignLeft(), BoardImage()->DesignTop()));
+        place = m_radioPanel->pos()
+                + (parent->pos() - QPoint(BoardImage()->DesignLeft(), BoardImage()->DesignTop()));
     else if (m_radioPanel)
         place = parent->pos();
     else
         place = parent->pos() + QPoint(0, parent->height() + PopupGeometry::kBelowBoardGap);
 
-    popup->SetOnClose([this](QObject *sender, TCloseAction &action) { PopupClosed(sender, action); });
-
-    QWidget *client = popup->ClientArea();
-    auto *status = new TStatusBar(client);
-    status->setObjectName(QStringLiteral("PopupStatus"));
-    status->SetBounds(layout.status.x(), layout.status.y(), layout.status.width(), layout.status.height());
-    status->SetAnchors(Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akRight | TAnchorKind::akBottom);
-    popup->SetPopupStatus(status);
-
-    auto addButton = [client](const char *name, const QString &caption, const QRect &r, Ctl::TAnchors anchors,
-                              TNotifyEvent onClick) {
-        auto *button = new TButton(client);
-        button->setObjectName(QLatin1String(name));
-        button->SetCaption(caption);
-        button->SetBounds(r.x(), r.y(), r.width(), r.height());
-        button->SetAnchors(anchors);
-        button->SetOnClick(std::move(onClick));
-        return button;
-    };
-    addButton("PreviousButton", QStringLiteral("Previous"), layout.previous,
-              Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akBottom, [this](QObject *s) { PreviousClick(s); });
-    addButton("NextButton", QStringLiteral("Next"), layout.next, Ctl::TAnchors(TAnchorKind::akBottom),
-              [this](QObject *s) { NextClick(s); });
-    TButton *done = addButton("DoneButton", QStringLiteral("Done"), layout.done,
-                              Ctl::TAnchors(TAnchorKind::akRight) | TAnchorKind::akBottom,
-                              [this](QObject *s) { DoneClick(s); });
-
-    auto *memo = new TMemo(client);
-    memo->setObjectName(QStringLiteral("StatusMemo"));
-    memo->SetBounds(layout.memo.x(), layout.memo.y(), layout.memo.width(), layout.memo.height());
-    memo->SetReadOnly(true);
-    memo->SetScrollBars(Ctl::TScrollStyle::ssVertical);
-    memo->SetAnchors(Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akTop | TAnchorKind::akRight
-                     | TAnchorKind::akBottom);
-    if (m_radioPanel)
-        memo->SetLines(m_radioPanel->Lines());
-
-    // The whole window, frame included, is to stay on the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        place = PopupGeometry::keepOnScreen(place, popup->OuterSize(), screen->size());
-    popup->MoveOuterTo(place);
-
-    popup->Show();
-    if (m_radioPanel)
-        m_radioPanel->setFocus();
-    else
-        done->setFocus();
+    m_popup = new TPopupForm(this, m_radioPanel, m_displayTitle, static_cast<int>(m_highlightType), place);
+    m_pinned = false;
+    connect(m_popup, &TPopupForm::activeChanged, this, [this](bool active) { SetPopupActive(active, true); });
+    connect(m_popup, &TPopupForm::previousClicked, this, &TBoardHighlight::PreviousClick);
+    connect(m_popup, &TPopupForm::nextClicked, this, &TBoardHighlight::NextClick);
+    connect(m_popup, &TPopupForm::doneClicked, this, &TBoardHighlight::DoneClick);
+    m_popup->SetOnClose([this](QObject *sender, TCloseAction &action) { PopupClosed(sender, action); });
+    m_popup->Open();
 }
 
 void TBoardHighlight::DoneClick(QObject *)

@@ -37,7 +37,6 @@ public:
     void SetHighlightType(Guide::THighlightType type);
     TRadioPanel *RadioPanel() const { return m_radioPanel; }
     void SetRadioPanel(TRadioPanel *panel);
-    void LinkPanel(TRadioPanel *panel);
     QString Title() const { return m_title; }
     void SetTitle(const QString &title);
     QString DisplayTitle() const { return m_displayTitle; }

@@ -56,7 +56,6 @@ public:
     double Aspect() const { return m_aspect; }
     int DesignLeft() const { return m_designLeft; }
     int DesignTop() const { return m_designTop; }
-    bool Drawing() const { return m_drawing; }
 
     // Where the picture is drawn, in client coordinates.
     QRect DrawRect() const;

@@ -1,10 +1,96 @@
 #include "TPopupForm.h"
 
+#include "Desktop.h"
+#include "PopupGeometry.h"
 #include "TBoardHighlight.h"
+#include "TButton.h"
+#include "TMemo.h"
+#include "TRadioPanel.h"
+#include "TStatusBar.h"
 
-#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 
-TPopupForm::TPopupForm(TBoardHighlight *highlight) : TForm(highlight), m_highlight(highlight) {}
+using Ctl::TAnchorKind;
+
+TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QString &caption, int tag,
+                       QPoint place)
+    : TForm(highlight), m_highlight(highlight)
+{
+    SetBorderStyle(Ctl::TFormBorderStyle::bsSizeToolWin);
+    SetFormStyle(Ctl::TFormStyle::fsStayOnTop);
+    // Its sizes and place are the whole window's: its frame is needed first.
+    RequestFrame();
+
+    int memoHeight = PopupGeometry::kNoPanelMemoHeight;
+    if (panel) {
+        memoHeight = panel->MemoHeight();
+        SetOnActivate(panel->OnActivate());
+        SetOnDeactivate(panel->OnDeactivate());
+        const QSize client = PopupGeometry::clientForPanel(panel->size(), memoHeight);
+        SetClientWidth(client.width());
+        SetClientHeight(client.height());
+        panel->HostIn(ClientArea());
+    } else {
+        SetBounds(0, 0, PopupGeometry::kNoPanelSize.width(), PopupGeometry::kNoPanelSize.height());
+    }
+    SetCaption(caption);
+
+    const PopupGeometry::Layout layout = PopupGeometry::layout(QSize(ClientWidth(), ClientHeight()), memoHeight,
+                                                               OuterSize() - QSize(width(), height()));
+    SetClientWidth(layout.client.width());
+    SetClientHeight(layout.client.height());
+    SetMinimumOuterSize(OuterSize().width(), OuterSize().height());
+    SetTag(tag);
+    SetPosition(Ctl::TPosition::poDesigned);
+
+    QWidget *client = ClientArea();
+    m_popupStatus = new TStatusBar(client);
+    m_popupStatus->setObjectName(QStringLiteral("PopupStatus"));
+    m_popupStatus->SetBounds(layout.status.x(), layout.status.y(), layout.status.width(), layout.status.height());
+    m_popupStatus->SetAnchors(Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akRight | TAnchorKind::akBottom);
+
+    auto addButton = [client](const char *name, const QString &caption, const QRect &r, Ctl::TAnchors anchors,
+                              TNotifyEvent onClick) {
+        auto *button = new TButton(client);
+        button->setObjectName(QLatin1String(name));
+        button->SetCaption(caption);
+        button->SetBounds(r.x(), r.y(), r.width(), r.height());
+        button->SetAnchors(anchors);
+        button->SetOnClick(std::move(onClick));
+        return button;
+    };
+    addButton("PreviousButton", QStringLiteral("Previous"), layout.previous,
+              Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akBottom,
+              [this](QObject *s) { emit previousClicked(s); });
+    addButton("NextButton", QStringLiteral("Next"), layout.next, Ctl::TAnchors(TAnchorKind::akBottom),
+              [this](QObject *s) { emit nextClicked(s); });
+    TButton *done = addButton("DoneButton", QStringLiteral("Done"), layout.done,
+                              Ctl::TAnchors(TAnchorKind::akRight) | TAnchorKind::akBottom,
+                              [this](QObject *s) { emit doneClicked(s); });
+    m_firstFocus = panel ? static_cast<QWidget *>(panel) : done;
+
+    auto *memo = new TMemo(client);
+    memo->setObjectName(QStringLiteral("StatusMemo"));
+    memo->SetBounds(layout.memo.x(), layout.memo.y(), layout.memo.width(), layout.memo.height());
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(Ctl::TScrollStyle::ssVertical);
+    memo->SetAnchors(Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akTop | TAnchorKind::akRight
+                     | TAnchorKind::akBottom);
+    if (panel)
+        memo->SetLines(panel->Lines());
+
+    // The whole window, frame included, is to stay on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        place = PopupGeometry::keepOnScreen(place, OuterSize(), screen->size());
+    MoveOuterTo(place);
+}
+
+void TPopupForm::Open()
+{
+    Show();
+    m_firstFocus->setFocus();
+}
 
 bool TPopupForm::ContainsScreenPoint(const QPoint &point) const
 {
@@ -15,7 +101,7 @@ bool TPopupForm::ContainsScreenPoint(const QPoint &point) const
 
 void TPopupForm::MouseLeave(TMessage &message)
 {
-    if (!ContainsScreenPoint(QCursor::pos()) && m_closeOnLeave)
+    if (!ContainsScreenPoint(Desktop::pointerPosition()) && m_closeOnLeave)
         Close();
     else
         TForm::MouseLeave(message);
@@ -23,7 +109,7 @@ void TPopupForm::MouseLeave(TMessage &message)
 
 void TPopupForm::Activated(bool active)
 {
-    m_highlight->SetPopupActive(active, true);
+    emit activeChanged(active);
     if (active) {
         if (m_onActivateNotify)
             m_onActivateNotify(this);

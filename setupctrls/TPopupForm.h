@@ -3,21 +3,26 @@
 #include "TForm.h"
 
 class TBoardHighlight;
+class TRadioPanel;
 class TStatusBar;
 
-// A highlight's popup window: a sizeable tool window that stays on top. It
-// tells its highlight about activation, and closes when the pointer leaves
-// it while CloseOnLeave is set.
+// A highlight's popup window: a sizeable tool window that stays on top,
+// holding the highlight's panel above an explanation memo, the Previous,
+// Next and Done buttons and a status bar. It reports activation and its
+// buttons, and closes when the pointer leaves it while CloseOnLeave is set.
 class TPopupForm : public TForm
 {
     Q_OBJECT
 
 public:
-    explicit TPopupForm(TBoardHighlight *highlight);
+    // Builds the window around panel, which moves into it (without a panel
+    // the window has its small fixed size), and puts its outer top-left
+    // corner at place, moved as far as needed to keep it on the screen. Tag
+    // and caption name the highlight group it serves.
+    TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QString &caption, int tag, QPoint place);
 
     TBoardHighlight *Highlight() const { return m_highlight; }
     TStatusBar *PopupStatus() const { return m_popupStatus; }
-    void SetPopupStatus(TStatusBar *status) { m_popupStatus = status; }
     bool CloseOnLeave() const { return m_closeOnLeave; }
     void SetCloseOnLeave(bool close) { m_closeOnLeave = close; }
 
@@ -28,17 +33,29 @@ public:
     const TNotifyEvent &OnActivateFallback() const { return m_onActivateFallback; }
     void SetOnActivateFallback(TNotifyEvent h) { m_onActivateFallback = std::move(h); }
 
+    // Shows the window for the first time, the focus on its panel or, when
+    // it has none, on Done.
+    void Open();
+
     void MouseLeave(TMessage &message) override;
 
     // Whether a screen point lies in the window's outer rectangle (left and
     // top edges inside, right and bottom edges outside).
     bool ContainsScreenPoint(const QPoint &point) const;
 
+signals:
+    // Sent on every activation change, before the window's own handlers.
+    void activeChanged(bool active);
+    void previousClicked(QObject *sender);
+    void nextClicked(QObject *sender);
+    void doneClicked(QObject *sender);
+
 protected:
     void Activated(bool active) override;
 
 private:
     TStatusBar *m_popupStatus = nullptr;
+    QWidget *m_firstFocus = nullptr;
     TBoardHighlight *m_highlight;
     bool m_closeOnLeave = false;
     TNotifyEvent m_onActivateNotify;

@@ -224,101 +224,105 @@ private slots:
         }
     }
 
-    void linkedHighlightShowsGroupPopupAgainUnpinned()
+    // Highlights are linked by the same Title and the same kind. The pointer
+    // moves onto the first, away, onto the second and away again.
+    void whichHighlightsAreLinked_data()
     {
+        QTest::addColumn<QString>("first"); // kind letter, colon, Title
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("panels"); // "shared", "own" or "none" (and no popups)
+        QTest::addColumn<QStringList>("entries"); // under Settings, then under Options
+        QTest::addColumn<QString>("caption"); // of the first's popup
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("secondShows"); // "its own", "the first's" or no popup
+        QTest::addColumn<QString>("secondLook");
+        // Pointing at the second shows the group's popup again, unpinned.
+        QTest::newRow("same title and kind") << "S:Filter Jumpers" << "S:Filter Jumpers" << "shared"
+                                             << QStringList{"Filter Jumpers"} << "Filter Jumpers" << true
+                                             << "the first's" << "focus";
+        QTest::newRow("same title, other kind") << "S:Header" << "O:Header" << "own"
+                                                << QStringList{"Header", "Header"} << "Header" << false << "its own"
+                                                << "focus";
+        QTest::newRow("empty titles, same kind") << "S:" << "S:" << "none" << QStringList() << "" << true << ""
+                                                 << "hot";
+        QTest::newRow("empty titles, other kind") << "S:" << "O:" << "none" << QStringList() << "" << false << ""
+                                                  << "hot";
+        // The popup's caption drops the ampersand, so the second finds the
+        // first's window as its group's and opens none of its own.
+        QTest::newRow("ampersand variants") << "O:&USB Connector" << "O:USB Connector" << "own"
+                                            << QStringList{"&USB Connector", "USB Connector"} << "USB Connector"
+                                            << false << "" << "hot";
+    }
+
+    void whichHighlightsAreLinked()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, panels);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, caption);
+        QFETCH(bool, linked);
+        QFETCH(QString, secondShows);
+        QFETCH(QString, secondLook);
         BoardWindow window;
-        TRadioPanel *panel = window.addPanel("P", QRect(440, 10, 200, 60));
-        TBoardHighlight *a = window.addHighlight("A", "Filter Jumpers", THighlightType::htSettings,
-                                                 QRect(20, 20, 40, 40), panel);
-        TBoardHighlight *b = window.addHighlight("B", "Filter Jumpers", THighlightType::htSettings,
-                                                 QRect(120, 20, 40, 40), panel);
-        QCOMPARE(b->RadioPanel(), panel);
+        TRadioPanel *shared = panels == "shared" ? window.addPanel("P", QRect(440, 10, 200, 60)) : nullptr;
+        auto add = [&](const char *name, const QString &spec, const QRect &bounds) {
+            const THighlightType type = spec.startsWith('S') ? THighlightType::htSettings : THighlightType::htOptions;
+            const QString title = spec.mid(2);
+            if (panels == "own")
+                return window.addHighlightWithPanel(name, title, type, bounds);
+            TBoardHighlight *h = window.addHighlight(name, title, type, bounds, shared);
+            h->SetCreatePopup(panels != "none");
+            return h;
+        };
+        TBoardHighlight *a = add("A", first, QRect(20, 20, 40, 40));
+        TBoardHighlight *b = add("B", second, QRect(120, 20, 40, 40));
+        const bool popups = panels != "none";
+        if (shared)
+            QCOMPARE(b->RadioPanel(), shared);
         QVERIFY(window.show());
-        QCOMPARE(window.entryCaptions("&Settings"), QStringList{"Filter Jumpers"});
+        QCOMPARE(window.entryCaptions("&Settings") + window.entryCaptions("&Options"), entries);
+        QCOMPARE(b->Linked(true), linked ? QList<TBoardHighlight *>({a, b}) : QList<TBoardHighlight *>({b}));
 
         BoardWindow::pointAt(a);
+        QVERIFY(a->Lit());
+        QCOMPARE(b->Lit(), linked); // the group lights together
         TPopupForm *popup = a->Popup();
-        QVERIFY(popup && popup->isVisible());
-        QVERIFY(b->Lit()); // the group lights together
-        QTRY_VERIFY(a->PopupActive() && b->PopupActive());
-        QTest::mouseClick(a, Qt::LeftButton, {}, a->rect().center());
-        QVERIFY(a->Pinned());
-        popup->findChild<TButton *>("DoneButton")->Click();
-        QVERIFY(!popup->isVisible());
+        if (popups) {
+            QVERIFY(popup && popup->isVisible());
+            QCOMPARE(popup->Caption(), caption);
+            QTRY_VERIFY(a->PopupActive());
+            QCOMPARE(b->PopupActive(), linked);
+            QTest::mouseClick(a, Qt::LeftButton, {}, a->rect().center());
+            QVERIFY(a->Pinned());
+            popup->findChild<TButton *>("DoneButton")->Click();
+            QVERIFY(!popup->isVisible());
+        } else {
+            QVERIFY(!popup);
+            window.pointToBareBoard();
+        }
         QVERIFY(!a->Lit() && !b->Lit());
 
         BoardWindow::pointAt(b);
-        QVERIFY(!b->Popup()); // no second popup
-        QVERIFY(popup->isVisible());
-        QVERIFY(!a->Pinned());
-        QVERIFY(a->Lit() && b->Lit());
-        QTRY_COMPARE(lookOf(b), QString("focus"));
+        QVERIFY(b->Lit());
+        QCOMPARE(a->Lit(), linked);
+        if (secondShows == "its own") {
+            QVERIFY(b->Popup());
+            QVERIFY(b->Popup() != popup);
+            QVERIFY(popupShown(b));
+        } else {
+            QVERIFY(!b->Popup()); // no second popup
+        }
+        if (popup)
+            QCOMPARE(popup->isVisible(), secondShows == "the first's");
+        if (secondShows == "the first's")
+            QVERIFY(!a->Pinned());
+        QTRY_COMPARE(lookOf(b), secondLook);
 
         window.pointToBareBoard();
-        QVERIFY(!popup->isVisible());
-        QVERIFY(!a->Lit() && !b->Lit());
-    }
-
-    void sameTitleOtherTypeIsNotLinked()
-    {
-        BoardWindow window;
-        TBoardHighlight *s =
-            window.addHighlightWithPanel("S", "Header", THighlightType::htSettings, QRect(20, 20, 40, 40));
-        TBoardHighlight *o =
-            window.addHighlightWithPanel("O", "Header", THighlightType::htOptions, QRect(120, 20, 40, 40));
-        QVERIFY(window.show());
-        QCOMPARE(window.entryCaptions("&Settings"), QStringList{"Header"});
-        QCOMPARE(window.entryCaptions("&Options"), QStringList{"Header"});
-
-        BoardWindow::pointAt(s);
-        QVERIFY(!o->Lit());
-        window.pointToBareBoard();
-        BoardWindow::pointAt(o);
-        QVERIFY(o->Popup());
-        QVERIFY(o->Popup() != s->Popup());
-        QVERIFY(popupShown(o));
-        QVERIFY(!s->Lit());
-        window.pointToBareBoard();
-    }
-
-    void emptyTitlesAreAllLinked()
-    {
-        BoardWindow window;
-        TBoardHighlight *a = window.addHighlight("A", "", THighlightType::htSettings, QRect(20, 20, 40, 40));
-        TBoardHighlight *b = window.addHighlight("B", "", THighlightType::htSettings, QRect(120, 20, 40, 40));
-        TBoardHighlight *c = window.addHighlight("C", "", THighlightType::htOptions, QRect(220, 20, 40, 40));
-        for (TBoardHighlight *h : {a, b, c})
-            h->SetCreatePopup(false);
-        QVERIFY(window.show());
-        BoardWindow::pointAt(b);
-        QVERIFY(a->Lit() && b->Lit());
-        QVERIFY(!c->Lit());
-        QCOMPARE(b->Linked(true), QList<TBoardHighlight *>({a, b}));
-    }
-
-    void ampersandVariantsShareCaptionButAreNotLinked()
-    {
-        BoardWindow window;
-        TBoardHighlight *first =
-            window.addHighlightWithPanel("U1", "&USB Connector", THighlightType::htOptions, QRect(20, 20, 40, 40));
-        TBoardHighlight *second =
-            window.addHighlightWithPanel("U2", "USB Connector", THighlightType::htOptions, QRect(120, 20, 40, 40));
-        QVERIFY(window.show());
-        QCOMPARE(window.entryCaptions("&Options"), QStringList({"&USB Connector", "USB Connector"}));
-
-        BoardWindow::pointAt(first);
-        QVERIFY(!second->Lit());
-        TPopupForm *popup = first->Popup();
-        QVERIFY(popup && popup->isVisible());
-        QCOMPARE(popup->Caption(), QString("USB Connector"));
-        window.pointToBareBoard();
-        QVERIFY(!popup->isVisible());
-
-        BoardWindow::pointAt(second);
-        QVERIFY(second->Lit());
-        QVERIFY(!second->Popup());
-        QVERIFY(!popup->isVisible());
-        window.pointToBareBoard();
+        QVERIFY(!popupShown(a) && !popupShown(b));
+        if (!secondShows.isEmpty())
+            QVERIFY(!a->Lit() && !b->Lit()); // the closing popup puts its group out
     }
 
     // A highlight that opens no popup goes back to its idle look when the
