@@ -1,7 +1,7 @@
 #include "DetectUnit.h"
 
 #include "DeviceLine.h"
-#include "FormComponents.h"
+#include "FindComponent.h"
 #include "SystemDialogs.h"
 #include "TButton.h"
 #include "TListBox.h"

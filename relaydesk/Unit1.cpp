@@ -6,7 +6,7 @@
 #include "DetectUnit.h"
 #include "DeviceWording.h"
 #include "ErrorBox.h"
-#include "FormComponents.h"
+#include "FindComponent.h"
 #include "RegistryFile.h"
 #include "TApplication.h"
 #include "TEdit.h"

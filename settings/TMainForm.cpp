@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "FindComponent.h"
 #include "FormReader.h"
 #include "TApplication.h"
 #include "THelpForm.h"
@@ -20,18 +21,10 @@ TMainForm::TMainForm(QWidget *owner) : TForm(owner)
     RegisterHandler("BusPowerJumperClick", [this](QObject *s) { BusPowerJumperClick(s); });
     RegisterHandler("BusPowerRadioClick", [this](QObject *s) { BusPowerRadioClick(s); });
     FormReader::load(this, QStringLiteral(":/settings/forms/MainForm.json"));
-    m_setSup = component<TSetupSupporter>("SetSup");
-    m_busPowerJumper = component<TThreeJumper>("BusPowerJumper");
-    m_busPowerRadio = component<TRadioButton>("BusPowerRadio");
-    m_extPowerRadio = component<TRadioButton>("ExtPowerRadio");
-}
-
-template <class T> T *TMainForm::component(const char *name) const
-{
-    T *found = findChild<T *>(QLatin1String(name));
-    if (!found)
-        throw FormError(std::string("The main window's layout has no ") + name);
-    return found;
+    m_setSup = FindComponent<TSetupSupporter>(this, QStringLiteral("SetSup"));
+    m_busPowerJumper = FindComponent<TThreeJumper>(this, QStringLiteral("BusPowerJumper"));
+    m_busPowerRadio = FindComponent<TRadioButton>(this, QStringLiteral("BusPowerRadio"));
+    m_extPowerRadio = FindComponent<TRadioButton>(this, QStringLiteral("ExtPowerRadio"));
 }
 
 void TMainForm::FormCreate(QObject *)

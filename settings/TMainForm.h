@@ -24,8 +24,6 @@ public:
     void BusPowerRadioClick(QObject *sender);
 
 private:
-    template <class T> T *component(const char *name) const;
-
     TSetupSupporter *m_setSup = nullptr;
     TThreeJumper *m_busPowerJumper = nullptr;
     TRadioButton *m_busPowerRadio = nullptr;
