@@ -23,9 +23,6 @@ const QString kNoDevicesFound = QStringLiteral(
 
 TDetectForm::TDetectForm(QWidget *owner) : TForm(owner)
 {
-    RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
-    RegisterHandler(QStringLiteral("DetectButtonClick"), [this](QObject *sender) { DetectButtonClick(sender); });
-    RegisterHandler(QStringLiteral("GoButtonClick"), [this](QObject *sender) { GoButtonClick(sender); });
     FormReader::load(this, QStringLiteral(":/relaydesk/DetectForm.json"));
     Panel1 = FindComponent<TPanel>(this, QStringLiteral("Panel1"));
     DeviceList = FindComponent<TListBox>(this, QStringLiteral("DeviceList"));

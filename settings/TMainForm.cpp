@@ -14,12 +14,6 @@ using Guide::TJumperState;
 
 TMainForm::TMainForm(QWidget *owner) : TForm(owner)
 {
-    RegisterHandler("FormCreate", [this](QObject *s) { FormCreate(s); });
-    RegisterHandler("Exit2Click", [this](QObject *s) { Exit2Click(s); });
-    RegisterHandler("Howtousethisprogram1Click", [this](QObject *s) { Howtousethisprogram1Click(s); });
-    RegisterHandler("TechnicalSupport1Click", [this](QObject *s) { TechnicalSupport1Click(s); });
-    RegisterHandler("BusPowerJumperClick", [this](QObject *s) { BusPowerJumperClick(s); });
-    RegisterHandler("BusPowerRadioClick", [this](QObject *s) { BusPowerRadioClick(s); });
     FormReader::load(this, QStringLiteral(":/settings/forms/MainForm.json"));
     m_setSup = FindComponent<TSetupSupporter>(this, QStringLiteral("SetSup"));
     m_busPowerJumper = FindComponent<TThreeJumper>(this, QStringLiteral("BusPowerJumper"));

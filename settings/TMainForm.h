@@ -16,12 +16,12 @@ public:
 
     TSetupSupporter *SetSup() const { return m_setSup; }
 
-    void FormCreate(QObject *sender);
-    void Exit2Click(QObject *sender);
-    void Howtousethisprogram1Click(QObject *sender);
-    void TechnicalSupport1Click(QObject *sender);
-    void BusPowerJumperClick(QObject *sender);
-    void BusPowerRadioClick(QObject *sender);
+    Q_INVOKABLE void FormCreate(QObject *sender);
+    Q_INVOKABLE void Exit2Click(QObject *sender);
+    Q_INVOKABLE void Howtousethisprogram1Click(QObject *sender);
+    Q_INVOKABLE void TechnicalSupport1Click(QObject *sender);
+    Q_INVOKABLE void BusPowerJumperClick(QObject *sender);
+    Q_INVOKABLE void BusPowerRadioClick(QObject *sender);
 
 private:
     TSetupSupporter *m_setSup = nullptr;
