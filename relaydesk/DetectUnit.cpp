@@ -1,7 +1,7 @@
 #include "DetectUnit.h"
 
 #include "DeviceLine.h"
-#include "FormComponents.h"
+#include "FindComponent.h"
 #include "SystemDialogs.h"
 #include "TButton.h"
 #include "TListBox.h"
@@ -23,9 +23,6 @@ const QString kNoDevicesFound = QStringLiteral(
 
 TDetectForm::TDetectForm(QWidget *owner) : TForm(owner)
 {
-    RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
-    RegisterHandler(QStringLiteral("DetectButtonClick"), [this](QObject *sender) { DetectButtonClick(sender); });
-    RegisterHandler(QStringLiteral("GoButtonClick"), [this](QObject *sender) { GoButtonClick(sender); });
     FormReader::load(this, QStringLiteral(":/relaydesk/DetectForm.json"));
     Panel1 = FindComponent<TPanel>(this, QStringLiteral("Panel1"));
     DeviceList = FindComponent<TListBox>(this, QStringLiteral("DeviceList"));

@@ -28,9 +28,10 @@ class TDetectForm : public TForm
 public:
     explicit TDetectForm(QWidget *owner = nullptr);
 
-    void FormCreate(QObject *Sender);
-    void DetectButtonClick(QObject *Sender);
-    void GoButtonClick(QObject *Sender);
+    // Bound by name from the layout data.
+    Q_INVOKABLE void FormCreate(QObject *Sender);
+    Q_INVOKABLE void DetectButtonClick(QObject *Sender);
+    Q_INVOKABLE void GoButtonClick(QObject *Sender);
 
     // The chosen index, written only when the window closes with OK.
     std::int32_t SelectedIndex = 0;

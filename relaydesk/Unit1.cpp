@@ -6,7 +6,7 @@
 #include "DetectUnit.h"
 #include "DeviceWording.h"
 #include "ErrorBox.h"
-#include "FormComponents.h"
+#include "FindComponent.h"
 #include "RegistryFile.h"
 #include "TApplication.h"
 #include "TEdit.h"
@@ -42,10 +42,6 @@ TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(
         if (formSavedAtExit)
             formSavedAtExit->saveNames(false);
     });
-    RegisterHandler(QStringLiteral("FormCreate"), [this](QObject *sender) { FormCreate(sender); });
-    RegisterHandler(QStringLiteral("FormDestroy"), [this](QObject *sender) { FormDestroy(sender); });
-    RegisterHandler(QStringLiteral("OutPanelClick"), [this](QObject *sender) { OutPanelClick(sender); });
-    RegisterHandler(QStringLiteral("Timer1Timer"), [this](QObject *sender) { Timer1Timer(sender); });
     FormReader::load(this, QStringLiteral(":/relaydesk/Form1.json"));
     m_deviceStatus = FindComponent<TStatusBar>(this, QStringLiteral("DeviceStatus"));
     // Keyboard switching that leaves the name boxes' tab order alone: the

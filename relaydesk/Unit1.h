@@ -26,10 +26,11 @@ public:
     explicit TForm1(NamesFileLocation names, QWidget *owner = nullptr);
     ~TForm1() override;
 
-    void FormCreate(QObject *Sender);
-    void FormDestroy(QObject *Sender);
-    void OutPanelClick(QObject *Sender);
-    void Timer1Timer(QObject *Sender);
+    // Bound by name from the layout data.
+    Q_INVOKABLE void FormCreate(QObject *Sender);
+    Q_INVOKABLE void FormDestroy(QObject *Sender);
+    Q_INVOKABLE void OutPanelClick(QObject *Sender);
+    Q_INVOKABLE void Timer1Timer(QObject *Sender);
 
     // True once the user left the selection window without a choice: the
     // program is ending and the window is not to be shown.

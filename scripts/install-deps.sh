@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config binutils
+  cmake g++ make pkg-config binutils python3
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg62-turbo-dev libxcb1-dev
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation

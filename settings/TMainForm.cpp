@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "FindComponent.h"
 #include "FormReader.h"
 #include "TApplication.h"
 #include "THelpForm.h"
@@ -13,25 +14,11 @@ using Guide::TJumperState;
 
 TMainForm::TMainForm(QWidget *owner) : TForm(owner)
 {
-    RegisterHandler("FormCreate", [this](QObject *s) { FormCreate(s); });
-    RegisterHandler("Exit2Click", [this](QObject *s) { Exit2Click(s); });
-    RegisterHandler("Howtousethisprogram1Click", [this](QObject *s) { Howtousethisprogram1Click(s); });
-    RegisterHandler("TechnicalSupport1Click", [this](QObject *s) { TechnicalSupport1Click(s); });
-    RegisterHandler("BusPowerJumperClick", [this](QObject *s) { BusPowerJumperClick(s); });
-    RegisterHandler("BusPowerRadioClick", [this](QObject *s) { BusPowerRadioClick(s); });
     FormReader::load(this, QStringLiteral(":/settings/forms/MainForm.json"));
-    m_setSup = component<TSetupSupporter>("SetSup");
-    m_busPowerJumper = component<TThreeJumper>("BusPowerJumper");
-    m_busPowerRadio = component<TRadioButton>("BusPowerRadio");
-    m_extPowerRadio = component<TRadioButton>("ExtPowerRadio");
-}
-
-template <class T> T *TMainForm::component(const char *name) const
-{
-    T *found = findChild<T *>(QLatin1String(name));
-    if (!found)
-        throw FormError(std::string("The main window's layout has no ") + name);
-    return found;
+    m_setSup = FindComponent<TSetupSupporter>(this, QStringLiteral("SetSup"));
+    m_busPowerJumper = FindComponent<TThreeJumper>(this, QStringLiteral("BusPowerJumper"));
+    m_busPowerRadio = FindComponent<TRadioButton>(this, QStringLiteral("BusPowerRadio"));
+    m_extPowerRadio = FindComponent<TRadioButton>(this, QStringLiteral("ExtPowerRadio"));
 }
 
 void TMainForm::FormCreate(QObject *)

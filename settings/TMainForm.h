@@ -16,16 +16,14 @@ public:
 
     TSetupSupporter *SetSup() const { return m_setSup; }
 
-    void FormCreate(QObject *sender);
-    void Exit2Click(QObject *sender);
-    void Howtousethisprogram1Click(QObject *sender);
-    void TechnicalSupport1Click(QObject *sender);
-    void BusPowerJumperClick(QObject *sender);
-    void BusPowerRadioClick(QObject *sender);
+    Q_INVOKABLE void FormCreate(QObject *sender);
+    Q_INVOKABLE void Exit2Click(QObject *sender);
+    Q_INVOKABLE void Howtousethisprogram1Click(QObject *sender);
+    Q_INVOKABLE void TechnicalSupport1Click(QObject *sender);
+    Q_INVOKABLE void BusPowerJumperClick(QObject *sender);
+    Q_INVOKABLE void BusPowerRadioClick(QObject *sender);
 
 private:
-    template <class T> T *component(const char *name) const;
-
     TSetupSupporter *m_setSup = nullptr;
     TThreeJumper *m_busPowerJumper = nullptr;
     TRadioButton *m_busPowerRadio = nullptr;

@@ -4,6 +4,7 @@
 #include "BoardError.h"
 #include "BoardText.h"
 #include "CliError.h"
+#include "CommandList.h"
 #include "ConfigSource.h"
 #include "NumberText.h"
 #include "StatePath.h"
@@ -11,6 +12,7 @@
 #include "Watcher.h"
 #include "krtusb/krtusb.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -61,6 +63,37 @@ const char *hintFor(uint32_t status)
     default:
         return "";
     }
+}
+
+// The commands' part of the usage text: each synopsis, then its summary in
+// a column of its own, wrapped to the text's width.
+std::string commandLines()
+{
+    constexpr std::size_t kSummaryColumn = 37;
+    constexpr std::size_t kWidth = 76;
+    std::string text;
+    for (const CommandEntry &command : kCommands) {
+        std::string line = "  " + synopsisOf(command);
+        // A synopsis that reaches into the column has its summary below it.
+        if (line.size() + 2 > kSummaryColumn) {
+            text += line + "\n";
+            line.clear();
+        }
+        line.resize(kSummaryColumn, ' ');
+        for (std::string_view rest = command.summary; !rest.empty();) {
+            const std::string_view word = rest.substr(0, rest.find(' '));
+            rest.remove_prefix(std::min(word.size() + 1, rest.size()));
+            if (line.size() > kSummaryColumn && line.size() + 1 + word.size() > kWidth) {
+                text += line + "\n";
+                line.assign(kSummaryColumn, ' ');
+            }
+            if (line.size() > kSummaryColumn)
+                line += ' ';
+            line += word;
+        }
+        text += line + "\n";
+    }
+    return text;
 }
 
 } // namespace
@@ -272,23 +305,7 @@ to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
 0 = energized/on; input bit 1 = high, 0 = low.
 
 Commands:
-  list [--json]                      the devices and their state
-  read DEVICE [--json]               outputs and inputs of a device
-  write DEVICE OUTPUT 0|1            set output 0..15
-  input DEVICE INPUT 0|1             set the level applied to input 0..15
-  plug INDEX [--pid ID] [--name NAME]
-                                     attach a device (defines it if new);
-                                     its outputs power on de-energized
-  unplug DEVICE                      detach a device (its calls then fail)
-  fault DEVICE none|read|write|both  make reads and/or writes fail
-  loopback DEVICE on|off|MASK        wire inputs to the outputs of the same
-                                     number (MASK selects them, e.g. 0x00FF)
-  watch [INDEX] [--interval MS]      print every change until Ctrl+C
-  reset                              power the board on afresh from the
-                                     configuration (discards the state)
-  paths                              the configuration and state files used
-  help                               this text
-
+)" + commandLines() + R"(
 Environment:
   KRTUSB_CONFIG   board configuration file (unset: one USB-VARN-16 at 0)
   KRTUSB_STATE    state file (default $XDG_RUNTIME_DIR/krtusb/state,

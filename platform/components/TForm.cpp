@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -173,9 +174,19 @@ void TForm::SetMenu(TMainMenu *menu)
     layoutClient();
 }
 
-void TForm::RegisterHandler(const QString &name, TNotifyEvent handler) { m_handlers.insert(name, std::move(handler)); }
-
-TNotifyEvent TForm::Handler(const QString &name) const { return m_handlers.value(name); }
+TNotifyEvent TForm::Handler(const QString &name)
+{
+    // Only the form classes' own methods: what the platform and the toolkit
+    // declare (the destroyed signal among them) is no handler.
+    const QMetaObject *meta = metaObject();
+    const int index = meta->indexOfMethod((name.toUtf8() + "(QObject*)").constData());
+    if (index < TForm::staticMetaObject.methodCount() || meta->method(index).methodType() == QMetaMethod::Signal)
+        return {};
+    // Found once, when the layout is read: a call goes by the method's index.
+    return [this, method = meta->method(index)](QObject *sender) {
+        method.invoke(this, Qt::DirectConnection, Q_ARG(QObject *, sender));
+    };
+}
 
 void TForm::DoCreate()
 {

@@ -2,7 +2,6 @@
 
 #include "TControl.h"
 
-#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -99,9 +98,10 @@ public:
     const TCloseEvent &OnClose() const { return m_onClose; }
     void SetOnClose(TCloseEvent h) { m_onClose = std::move(h); }
 
-    // Handlers that layout data binds by name.
-    void RegisterHandler(const QString &name, TNotifyEvent handler);
-    TNotifyEvent Handler(const QString &name) const;
+    // The handler that layout data names, bound to this form: a method
+    // `void Name(QObject *sender)` that a form class declares as a slot or
+    // Q_INVOKABLE. Empty when the form's own classes declare none.
+    TNotifyEvent Handler(const QString &name);
 
     void DoCreate();
     void DoDestroy();
@@ -171,5 +171,4 @@ private:
     QEventLoop *m_modalLoop = nullptr;
     TNotifyEvent m_onCreate, m_onDestroy, m_onActivate, m_onDeactivate;
     TCloseEvent m_onClose;
-    QHash<QString, TNotifyEvent> m_handlers;
 };

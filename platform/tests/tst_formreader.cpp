@@ -20,10 +20,7 @@ class TTestForm : public TForm
 {
     Q_OBJECT
 public:
-    TTestForm()
-    {
-        RegisterHandler("ButtonClick", [this](QObject *sender) { clicks.append(sender); });
-    }
+    Q_INVOKABLE void ButtonClick(QObject *sender) { clicks.append(sender); }
     QList<QObject *> clicks;
 };
 
@@ -131,6 +128,10 @@ private slots:
         QTest::newRow("unknown handler")
             << QByteArray(R"([{"class": "TButton", "name": "B1", "events": {"OnClick": "Nowhere"}}])")
             << QStringList{"B1", "OnClick", "Nowhere"};
+        // Only the form classes' own methods are handlers, not what the platform declares.
+        QTest::newRow("platform method as handler")
+            << QByteArray(R"([{"class": "TButton", "name": "B1", "events": {"OnClick": "destroyed"}}])")
+            << QStringList{"B1", "OnClick", "destroyed"};
         QTest::newRow("unknown event") << QByteArray(R"([{"class": "TButton", "name": "B1", "events": {"OnBlink": "ButtonClick"}}])")
                                        << QStringList{"B1", "OnBlink"};
         QTest::newRow("unreadable picture")

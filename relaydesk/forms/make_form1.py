@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Writes Form1.json, the main window's layout data, next to this script.
+"""Writes the main window's layout data (Form1.json) to the path given.
 
 The 16 output rows and 16 input rows follow one rule, which is kept here
-instead of in 96 hand-written entries; the program reads only the JSON.
-Run it after changing the rule and commit both files.
+instead of in 96 hand-written entries; the build runs this script and the
+program reads only the JSON it writes.
 """
 import json
 import pathlib
+import sys
 
 ROWS = 8
+# How often the window reads the device and colours the panels.
+POLL_INTERVAL_MS = 1000
 
 
 def row_top(k):
@@ -168,12 +171,14 @@ def form():
             {"class": "TStatusBar", "name": "DeviceStatus",
              "properties": {"Align": "alBottom", "Height": 19}},
             {"class": "TTimer", "name": "Timer1",
-             "properties": {"Interval": 1000, "Enabled": True},
+             "properties": {"Interval": POLL_INTERVAL_MS, "Enabled": True},
              "events": {"OnTimer": "Timer1Timer"}},
         ],
     }
 
 
 if __name__ == "__main__":
-    target = pathlib.Path(__file__).with_name("Form1.json")
+    if len(sys.argv) != 2:
+        sys.exit(f"usage: {sys.argv[0]} OUTPUT.json")
+    target = pathlib.Path(sys.argv[1])
     target.write_text(json.dumps(form(), indent=1) + "\n", encoding="utf-8")

@@ -1,7 +1,0 @@
-#include "TFuzzForm.h"
-
-TFuzzForm::TFuzzForm()
-{
-    for (const QString &name : {QStringLiteral("FormCreate"), QStringLiteral("ButtonClick"), QStringLiteral("Timer1Timer")})
-        RegisterHandler(name, [](QObject *) {});
-}
