@@ -8,6 +8,7 @@
 #include <vector>
 
 class IdleDetector;
+class StartupMarks;
 class TForm;
 
 using TIdleEvent = std::function<void(QObject *sender, bool &done)>;
@@ -68,11 +69,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Start-up benchmarks only (VARN_BENCH_REPORT set, see the README's
-    // "Performance" section): the moment `window`, about to be shown, has
-    // painted and the loop is idle again is written under `mark`. Does
-    // nothing otherwise.
+    // Start-up measuring only: hands `mark` for `window`, about to be shown,
+    // to the installed marks. Does nothing when none are installed.
     static void reportMark(const char *mark, QWidget *window);
+    // The marks see every idle moment first, before OnIdle and idle work.
+    void setStartupMarks(StartupMarks *marks);
 
 private:
     void onIdleMoment();
@@ -86,7 +87,7 @@ private:
     TIdleEvent m_onIdle;
     bool m_mainFormPainted = false;
     IdleDetector *const m_idleMoments;
-    bool m_benchReport = false;
+    StartupMarks *m_startupMarks = nullptr;
     struct IdleWork
     {
         QPointer<QObject> context;
