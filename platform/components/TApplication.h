@@ -1,9 +1,10 @@
 #pragma once
 
+#include "FormHost.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
-#include <exception>
 #include <functional>
 #include <vector>
 
@@ -14,9 +15,8 @@ class TForm;
 using TIdleEvent = std::function<void(QObject *sender, bool &done)>;
 
 // The application object: main form, idle event and the standard error
-// display. Every handler boundary hands its errors to handleException(), so
-// no exception ever unwinds through the toolkit's own frames.
-class TApplication : public QApplication
+// display.
+class TApplication : public QApplication, public FormHost
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ public:
     // the first one when there is no main form), unless context is gone.
     void whenIdle(QObject *context, std::function<void()> work);
 
-    TForm *MainForm() const;
+    TForm *MainForm() const override;
     void setMainForm(TForm *form);
 
     // Fires at the first moment the queue is empty (paints included) once
@@ -50,22 +50,8 @@ public:
     int Run();
     void Terminate();
 
-    // The standard error display: a message box with the error's text,
-    // queued so it never opens inside paint or pointer handling.
-    void handleException(const std::exception &error);
-    void handleError(const QString &text);
-
-    // Runs f, sending whatever it throws to the error display.
-    template <class F> static void guard(F &&f)
-    {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            instance()->handleException(e);
-        } catch (...) {
-            instance()->handleError(QStringLiteral("Unknown error"));
-        }
-    }
+    void handleException(const std::exception &error) override;
+    void handleError(const QString &text) override;
 
     bool notify(QObject *receiver, QEvent *event) override;
 
