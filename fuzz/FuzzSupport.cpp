@@ -1,26 +1,11 @@
 #include "FuzzSupport.h"
 
-#include "TApplication.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
 namespace FuzzSupport {
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    // Lives as long as the process: libFuzzer never returns from its loop.
-    new TApplication(argc, argv);
-}
 
 QString inputFile(const std::uint8_t *data, std::size_t size, const QString &name)
 {

@@ -5,13 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// What several fuzz targets share: the application object that widgets and
-// text documents need, and a file holding the input for readers that take
-// a path.
+// What the fuzz targets share: the input as bytes or in a file, for readers
+// that take a path, and the way to report a failed check. Needs QtCore only.
 namespace FuzzSupport {
-
-// Creates the application once, on the offscreen platform.
-void ensureApplication();
 
 // Writes the input into a file of this process (named `name`, in a
 // temporary folder) and returns its path.

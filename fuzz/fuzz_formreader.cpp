@@ -1,6 +1,7 @@
 // The layout data reader: any file either builds a window that can be
 // painted or raises FormError naming the file; no other outcome.
 #include "FormReader.h"
+#include "FuzzApplication.h"
 #include "FuzzSupport.h"
 #include "StandardClasses.h"
 #include "TFuzzForm.h"

@@ -1,5 +1,6 @@
 // The picture loader (JPEG through libjpeg, bitmaps): damaged data raises
 // PictureError naming the file, and never leaves a half-made picture.
+#include "FuzzApplication.h"
 #include "FuzzSupport.h"
 #include "TPicture.h"
 

@@ -1,4 +1,5 @@
 // The rich text reader: any input gives a document that can be laid out.
+#include "FuzzApplication.h"
 #include "FuzzSupport.h"
 #include "RtfReader.h"
 

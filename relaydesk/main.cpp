@@ -1,6 +1,7 @@
 #include "ErrorBox.h"
 #include "NamesFileLocation.h"
 #include "StandardClasses.h"
+#include "StartupReport.h"
 #include "TApplication.h"
 #include "TerminationSignals.h"
 #include "Unit1.h"
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     TApplication::preferX11();
     TApplication app(argc, argv);
+    app.setStartupMarks(StartupReport::createIfAsked(&app));
     app.setDesktopIdentity(QStringLiteral("com.korvel.varn16.relaydesk"));
     try {
         // TERM, HUP and INT end the program as closing its window does: names saved.

@@ -15,8 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 runs=${FUZZ_RUNS:-2000000}
 seconds=${FUZZ_SECONDS:-600}
-all=(fuzz_profilefile fuzz_registryfile fuzz_rtfreader fuzz_formreader fuzz_picture fuzz_krtusb_config
-     fuzz_krtusb_state)
+mapfile -t all < <(awk '!/^#/ && NF { print $1 }' "$root/fuzz/targets.txt")
 targets=("${@:-${all[@]}}")
 
 "$root/scripts/install-fuzz-deps.sh"

@@ -1,5 +1,6 @@
 #include "GuideClasses.h"
 #include "StandardClasses.h"
+#include "StartupReport.h"
 #include "SystemDialogs.h"
 #include "TApplication.h"
 #include "TMainForm.h"
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     TApplication::preferX11();
     TApplication app(argc, argv);
+    app.setStartupMarks(StartupReport::createIfAsked(&app));
     TApplication::setApplicationName(QStringLiteral("settings"));
     app.setDesktopIdentity(QStringLiteral("com.korvel.varn16.settings"));
     StandardClasses::registerAll();

@@ -4,6 +4,7 @@
 // through the same benchmark switch (VARN_BENCH_REPORT) as the programs.
 // Built a second time maximised, as the board guide's window is, to show
 // what a screen-sized window costs by itself.
+#include "StartupReport.h"
 #include "TApplication.h"
 
 #include <QLabel>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     TApplication::preferX11();
     TApplication app(argc, argv);
+    app.setStartupMarks(StartupReport::createIfAsked(&app));
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Floor"));
     window.setCentralWidget(new QLabel(QStringLiteral("USB-VARN-16"), &window));

@@ -3,127 +3,17 @@
 #include "AppStyle.h"
 #include "CursorBlinkTimeout.h"
 #include "IdleDetector.h"
+#include "StartupMarks.h"
 #include "SystemDialogs.h"
 #include "TForm.h"
 
 #include <QIcon>
-#include <QFile>
-#include <QPointer>
 #include <QTimer>
-#include <cstdio>
-#include <ctime>
-#include <deque>
 #include <utility>
 
 namespace {
 // A fault that repeats must not bury the desktop in boxes.
 constexpr int kMaxPendingErrors = 3;
-
-qint64 clockNs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Start-up timing for the benchmarks, alive only when VARN_BENCH_REPORT
-// names a file (or is 1 for standard error). A mark is taken at the first
-// idle moment (the queue empty, paints included) after its window painted,
-// so a paint that changes things and asks for another is part of the frame.
-// Each is written as "<mark> monotonic-ns=<CLOCK_MONOTONIC> cpu-ns=<process
-// CPU time>"; the first, "first-frame", belongs to the first window painted.
-// After the mark named by VARN_BENCH_UNTIL (default first-frame) the program
-// quits, unless VARN_BENCH_STAY is 1: then it stays until it is ended.
-class BenchReport : public QObject
-{
-public:
-    static bool startIfAsked(QCoreApplication *application, IdleDetector *idleMoments)
-    {
-        if (!qEnvironmentVariableIsEmpty("VARN_BENCH_REPORT"))
-            s_report = new BenchReport(application, idleMoments);
-        return s_report;
-    }
-
-    static void mark(const char *name, QWidget *window)
-    {
-        if (s_report && window)
-            s_report->await(QString::fromLatin1(name), window);
-    }
-
-private:
-    struct Pending
-    {
-        QString mark;
-        QPointer<QWidget> window; // null until the first window paints
-        bool painted = false;
-    };
-
-    BenchReport(QCoreApplication *application, IdleDetector *idleMoments)
-        : QObject(application),
-          m_path(qEnvironmentVariable("VARN_BENCH_REPORT")),
-          m_until(qEnvironmentVariable("VARN_BENCH_UNTIL", QStringLiteral("first-frame"))),
-          m_stay(qEnvironmentVariableIntValue("VARN_BENCH_STAY") == 1)
-    {
-        connect(idleMoments, &IdleDetector::idle, this, &BenchReport::onIdle);
-        await(QStringLiteral("first-frame"), nullptr);
-    }
-
-    ~BenchReport() override { s_report = nullptr; }
-
-    void await(const QString &mark, QWidget *window)
-    {
-        if (m_pending.empty())
-            QCoreApplication::instance()->installEventFilter(this);
-        m_pending.push_back({mark, window});
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || m_pending.empty() || !watched->isWidgetType())
-            return false;
-        Pending &next = m_pending.front();
-        QWidget *window = static_cast<QWidget *>(watched)->window();
-        if (!next.window && !next.painted)
-            next.window = window;
-        if (window == next.window)
-            next.painted = true;
-        return false;
-    }
-
-    void onIdle()
-    {
-        if (m_pending.empty() || !m_pending.front().painted)
-            return;
-        const QString mark = m_pending.front().mark;
-        m_pending.pop_front();
-        if (m_pending.empty())
-            QCoreApplication::instance()->removeEventFilter(this);
-        write(QStringLiteral("%1 monotonic-ns=%2 cpu-ns=%3")
-                  .arg(mark)
-                  .arg(clockNs(CLOCK_MONOTONIC))
-                  .arg(clockNs(CLOCK_PROCESS_CPUTIME_ID)));
-        if (mark == m_until && !m_stay)
-            QCoreApplication::exit(0);
-    }
-
-    void write(const QString &line) const
-    {
-        const bool toStderr = m_path == QLatin1String("1");
-        FILE *out = toStderr ? stderr : std::fopen(QFile::encodeName(m_path).constData(), "a");
-        if (!out)
-            return;
-        std::fprintf(out, "%s\n", line.toUtf8().constData());
-        if (!toStderr)
-            std::fclose(out);
-    }
-
-    static inline BenchReport *s_report = nullptr;
-    const QString m_path;
-    const QString m_until;
-    const bool m_stay;
-    std::deque<Pending> m_pending;
-};
-
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), m_idleMoments(new IdleDetector(this))
@@ -132,13 +22,21 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), m
     setStyle(new AppStyle);
     // Ten seconds, as the common desktops wait before a cursor stops blinking.
     new CursorBlinkTimeout(std::chrono::seconds(10), this);
-    // The report's marks come first at an idle moment, before OnIdle's work.
-    m_benchReport = BenchReport::startIfAsked(this, m_idleMoments);
     connect(m_idleMoments, &IdleDetector::idle, this, &TApplication::onIdleMoment);
-    m_idleMoments->setActive(m_benchReport);
 }
 
-void TApplication::reportMark(const char *mark, QWidget *window) { BenchReport::mark(mark, window); }
+void TApplication::reportMark(const char *mark, QWidget *window)
+{
+    TApplication *application = instance();
+    if (application && application->m_startupMarks && window)
+        application->m_startupMarks->await(mark, window);
+}
+
+void TApplication::setStartupMarks(StartupMarks *marks)
+{
+    m_startupMarks = marks;
+    updateIdleListening();
+}
 
 TApplication::~TApplication() = default;
 
@@ -199,7 +97,7 @@ void TApplication::setOnIdle(TIdleEvent handler)
 
 void TApplication::updateIdleListening()
 {
-    m_idleMoments->setActive(m_benchReport || (m_onIdle && m_mainFormPainted) || idleWorkDue());
+    m_idleMoments->setActive(m_startupMarks || (m_onIdle && m_mainFormPainted) || idleWorkDue());
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
@@ -213,6 +111,8 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
 
 void TApplication::onIdleMoment()
 {
+    if (m_startupMarks)
+        m_startupMarks->idleMoment();
     if (m_mainFormPainted && m_onIdle) {
         const TIdleEvent handler = m_onIdle; // the handler may clear or replace OnIdle
         bool done = true;

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "FormHost.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
-#include <exception>
 #include <functional>
 #include <vector>
 
 class IdleDetector;
+class StartupMarks;
 class TForm;
 
 using TIdleEvent = std::function<void(QObject *sender, bool &done)>;
 
 // The application object: main form, idle event and the standard error
-// display. Every handler boundary hands its errors to handleException(), so
-// no exception ever unwinds through the toolkit's own frames.
-class TApplication : public QApplication
+// display.
+class TApplication : public QApplication, public FormHost
 {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ public:
     // the first one when there is no main form), unless context is gone.
     void whenIdle(QObject *context, std::function<void()> work);
 
-    TForm *MainForm() const;
+    TForm *MainForm() const override;
     void setMainForm(TForm *form);
 
     // Fires at the first moment the queue is empty (paints included) once
@@ -49,30 +50,16 @@ public:
     int Run();
     void Terminate();
 
-    // The standard error display: a message box with the error's text,
-    // queued so it never opens inside paint or pointer handling.
-    void handleException(const std::exception &error);
-    void handleError(const QString &text);
-
-    // Runs f, sending whatever it throws to the error display.
-    template <class F> static void guard(F &&f)
-    {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            instance()->handleException(e);
-        } catch (...) {
-            instance()->handleError(QStringLiteral("Unknown error"));
-        }
-    }
+    void handleException(const std::exception &error) override;
+    void handleError(const QString &text) override;
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Start-up benchmarks only (VARN_BENCH_REPORT set, see the README's
-    // "Performance" section): the moment `window`, about to be shown, has
-    // painted and the loop is idle again is written under `mark`. Does
-    // nothing otherwise.
+    // Start-up measuring only: hands `mark` for `window`, about to be shown,
+    // to the installed marks. Does nothing when none are installed.
     static void reportMark(const char *mark, QWidget *window);
+    // The marks see every idle moment first, before OnIdle and idle work.
+    void setStartupMarks(StartupMarks *marks);
 
 private:
     void onIdleMoment();
@@ -86,7 +73,7 @@ private:
     TIdleEvent m_onIdle;
     bool m_mainFormPainted = false;
     IdleDetector *const m_idleMoments;
-    bool m_benchReport = false;
+    StartupMarks *m_startupMarks = nullptr;
     struct IdleWork
     {
         QPointer<QObject> context;

@@ -1,6 +1,6 @@
 #include "TButton.h"
 
-#include "TApplication.h"
+#include "FormHost.h"
 #include "TForm.h"
 
 #include <QKeyEvent>
@@ -12,7 +12,7 @@ TButton::TButton(QWidget *parent) : TControl(parent), m_button(new QPushButton(t
     m_button->installEventFilter(this);
     SetTabStop(true);
     SetBounds(0, 0, 75, 25);
-    connect(m_button, &QPushButton::clicked, this, [this] { TApplication::guard([this] { Click(); }); });
+    connect(m_button, &QPushButton::clicked, this, [this] { FormHost::guard([this] { Click(); }); });
 }
 
 QString TButton::Caption() const { return m_button->text(); }

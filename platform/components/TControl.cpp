@@ -2,7 +2,7 @@
 
 #include "ControlGeometry.h"
 #include "FontFamilies.h"
-#include "TApplication.h"
+#include "FormHost.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -151,7 +151,7 @@ void TControl::MouseLeave(TMessage &) {}
 void TControl::paintEvent(QPaintEvent *event)
 {
     m_paintRegion = event->region();
-    TApplication::guard([this] {
+    FormHost::guard([this] {
         QPainter canvas(this);
         Paint(canvas);
     });
@@ -160,12 +160,12 @@ void TControl::paintEvent(QPaintEvent *event)
 
 void TControl::enterEvent(QEnterEvent *)
 {
-    TApplication::guard([this] { Messages::send(this, Messages::CM_MOUSEENTER); });
+    FormHost::guard([this] { Messages::send(this, Messages::CM_MOUSEENTER); });
 }
 
 void TControl::leaveEvent(QEvent *)
 {
-    TApplication::guard([this] { Messages::send(this, Messages::CM_MOUSELEAVE); });
+    FormHost::guard([this] { Messages::send(this, Messages::CM_MOUSELEAVE); });
 }
 
 void TControl::mousePressEvent(QMouseEvent *event)
@@ -179,7 +179,7 @@ void TControl::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        TApplication::guard([this] { Click(); });
+        FormHost::guard([this] { Click(); });
 }
 
 void TControl::Wrap(QWidget *inner)

@@ -99,7 +99,6 @@ public:
     // While layout data is applied, size rules wait; Loaded() applies them.
     void BeginLoading() { m_loading = true; }
     virtual void Loaded();
-    bool Loading() const { return m_loading; }
 
     // Re-applies the alignment of parent's aligned controls.
     static void Realign(QWidget *parent);

@@ -2,13 +2,14 @@
 
 #include "BackingStorePrefault.h"
 #include "FontFamilies.h"
+#include "FormHost.h"
 #include "FrameExtents.h"
-#include "TApplication.h"
 #include "TButton.h"
 #include "TMainMenu.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMenuBar>
@@ -205,7 +206,7 @@ void TForm::placeByPosition()
     using Ctl::TPosition;
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect();
-    const TForm *mainForm = Application()->MainForm() != this ? Application()->MainForm() : nullptr;
+    const TForm *mainForm = FormHost::current()->MainForm() != this ? FormHost::current()->MainForm() : nullptr;
     if (m_position == TPosition::poMainFormCenter && mainForm)
         area = mainForm->Bounds();
     const QSize outer = OuterSize();
@@ -338,7 +339,7 @@ bool TForm::event(QEvent *e)
     }
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
         const bool active = e->type() == QEvent::WindowActivate;
-        TApplication::guard([&] { Activated(active); });
+        FormHost::guard([&] { Activated(active); });
     }
     return TControl::event(e);
 }
@@ -346,7 +347,7 @@ bool TForm::event(QEvent *e)
 void TForm::closeEvent(QCloseEvent *e)
 {
     TCloseAction action = TCloseAction::caHide;
-    TApplication::guard([&] {
+    FormHost::guard([&] {
         if (m_onClose)
             m_onClose(this, action);
     });
@@ -358,8 +359,8 @@ void TForm::closeEvent(QCloseEvent *e)
     SetVisible(false);
     if (m_modalLoop)
         m_modalLoop->quit();
-    if (Application()->MainForm() == this)
-        Application()->quit();
+    if (FormHost::current()->MainForm() == this)
+        QCoreApplication::quit();
 }
 
 void TForm::resizeEvent(QResizeEvent *e)
@@ -376,7 +377,7 @@ void TForm::keyPressEvent(QKeyEvent *e)
         for (TButton *button : findChildren<TButton *>()) {
             if (button->window() == this && button->isEnabled() && button->isVisible()
                 && ((enter && button->Default()) || (escape && button->Cancel()))) {
-                TApplication::guard([button] { button->Click(); });
+                FormHost::guard([button] { button->Click(); });
                 return;
             }
         }

@@ -1,6 +1,6 @@
 #include "TMenuItem.h"
 
-#include "TApplication.h"
+#include "FormHost.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,7 +11,7 @@ TMenuItem::TMenuItem(QObject *owner) : QObject(owner), m_action(new QAction(this
         // The toolkit flips a checkable action's mark by itself; here the
         // mark only follows what the handlers decide.
         m_action->setChecked(m_checked);
-        TApplication::guard([this] { Click(); });
+        FormHost::guard([this] { Click(); });
     });
 }
 

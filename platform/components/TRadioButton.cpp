@@ -1,6 +1,6 @@
 #include "TRadioButton.h"
 
-#include "TApplication.h"
+#include "FormHost.h"
 
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -13,7 +13,7 @@ TRadioButton::TRadioButton(QWidget *parent) : TControl(parent), m_button(new QRa
     Wrap(m_button);
     SetBounds(0, 0, 113, 17);
     m_button->installEventFilter(this);
-    connect(m_button, &QRadioButton::clicked, this, [this] { TApplication::guard([this] { onUserClick(); }); });
+    connect(m_button, &QRadioButton::clicked, this, [this] { FormHost::guard([this] { onUserClick(); }); });
 }
 
 QString TRadioButton::Caption() const { return m_button->text(); }
@@ -81,7 +81,7 @@ bool TRadioButton::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Left: step = -1; break;
         default: return TControl::eventFilter(watched, event);
         }
-        TApplication::guard([this, step] { moveInGroup(step); });
+        FormHost::guard([this, step] { moveInGroup(step); });
         return true;
     }
     return TControl::eventFilter(watched, event);

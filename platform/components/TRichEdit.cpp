@@ -26,8 +26,6 @@ void TRichEdit::LoadRtf(const QByteArray &rtf)
 
 QString TRichEdit::PlainText() const { return m_edit->toPlainText(); }
 
-QTextDocument *TRichEdit::Document() const { return m_edit->document(); }
-
 bool TRichEdit::ReadOnly() const { return m_edit->isReadOnly(); }
 
 void TRichEdit::SetReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }

@@ -4,7 +4,6 @@
 
 class QTextEdit;
 class QByteArray;
-class QTextDocument;
 
 // A rich-text box that shows an RTF document.
 class TRichEdit : public TControl
@@ -19,7 +18,6 @@ public:
 
     void LoadRtf(const QByteArray &rtf);
     QString PlainText() const;
-    QTextDocument *Document() const;
 
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);

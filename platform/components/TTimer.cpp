@@ -1,11 +1,11 @@
 #include "TTimer.h"
 
-#include "TApplication.h"
+#include "FormHost.h"
 
 TTimer::TTimer(QObject *owner) : QObject(owner)
 {
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        TApplication::guard([this] {
+        FormHost::guard([this] {
             if (m_onTimer)
                 m_onTimer(this);
         });

@@ -1,11 +1,11 @@
 #include "JpegDecoder.h"
 
 #include "FreshPages.h"
-#include "JpegLibrary.h"
 
 #include <QByteArray>
 #include <csetjmp>
-#include <cstdio>
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
 
 namespace {
 
@@ -69,24 +69,24 @@ namespace {
 
 // Kept apart from decode() so that no C++ object lives in the frame that
 // setjmp returns to twice; the image belongs to the caller.
-bool runDecoder(const JpegLibrary::Functions &jpeg, jpeg_decompress_struct &info, ErrorManager &errors,
-                jpeg_progress_mgr &progress, const QByteArray &data, QImage &image)
+bool runDecoder(jpeg_decompress_struct &info, ErrorManager &errors, jpeg_progress_mgr &progress,
+                const QByteArray &data, QImage &image)
 {
     if (setjmp(errors.jump))
         return false;
-    jpeg.createDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
     info.mem->max_memory_to_use = kMaxDecoderMemory;
     progress.progress_monitor = checkScanCount;
     info.progress = &progress;
-    jpeg.memSrc(&info, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
-    jpeg.readHeader(&info, TRUE);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
     if (static_cast<unsigned long long>(info.image_width) * info.image_height > kMaxPixels) {
         std::snprintf(errors.message, sizeof errors.message, "image too large (%u x %u)", info.image_width,
                       info.image_height);
         return false;
     }
     info.out_color_space = JCS_EXT_BGRX;
-    jpeg.startDecompress(&info);
+    jpeg_start_decompress(&info);
 
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (image.isNull()) {
@@ -97,9 +97,9 @@ bool runDecoder(const JpegLibrary::Functions &jpeg, jpeg_decompress_struct &info
     FreshPages::populate(image.constBits(), image.sizeInBytes());
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
-        jpeg.readScanlines(&info, &row, 1);
+        jpeg_read_scanlines(&info, &row, 1);
     }
-    jpeg.finishDecompress(&info);
+    jpeg_finish_decompress(&info);
     return true;
 }
 
@@ -107,19 +107,17 @@ bool runDecoder(const JpegLibrary::Functions &jpeg, jpeg_decompress_struct &info
 
 QImage JpegDecoder::decode(const QByteArray &data)
 {
-    const JpegLibrary library;
-    const JpegLibrary::Functions &jpeg = library.functions();
     jpeg_decompress_struct info{};
     ErrorManager errors{};
-    info.err = jpeg.stdError(&errors.base);
+    info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = errorExit;
     errors.base.emit_message = emitMessage;
     errors.base.output_message = outputMessage;
 
     jpeg_progress_mgr progress{};
     QImage image;
-    const bool ok = runDecoder(jpeg, info, errors, progress, data, image);
-    jpeg.destroyDecompress(&info);
+    const bool ok = runDecoder(info, errors, progress, data, image);
+    jpeg_destroy_decompress(&info);
     if (!ok)
         throw JpegError(std::string("Invalid JPEG image: ") + errors.message);
     return image;

@@ -1,5 +1,4 @@
 #include "JpegDecoder.h"
-#include "JpegLibrary.h"
 #include "TApplication.h"
 #include "TPicture.h"
 
@@ -104,18 +103,6 @@ private slots:
         QImage theirs = QImage::fromData(jpeg, "JPG").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(ours.size(), QSize(64, 48));
         QCOMPARE(ours, theirs);
-    }
-
-    // The codec is held only until the event loop turns, and comes back
-    // for the next picture.
-    void codecIsUnloadedOnceTheLoopTurns()
-    {
-        const QByteArray jpeg = encoded(pattern(), "JPG");
-        JpegDecoder::decode(jpeg);
-        QVERIFY(JpegLibrary::isLoaded());
-        QCoreApplication::sendPostedEvents();
-        QVERIFY(!JpegLibrary::isLoaded());
-        QCOMPARE(JpegDecoder::decode(jpeg).size(), QSize(64, 48));
     }
 
     void damagedFilesRaiseErrors_data()

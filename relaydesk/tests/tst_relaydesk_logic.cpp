@@ -6,6 +6,7 @@
 #include "DeviceLine.h"
 #include "DeviceWording.h"
 #include "NamesFileLocation.h"
+#include "UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,11 +213,11 @@ void TestRelaydeskLogic::writableFolderCheck()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QVERIFY(NamesFileLocation::isWritableFolder(dir.path()));
+    QVERIFY(UserFolders::isWritable(dir.path()));
     // A "folder" below a regular file: no one can create anything there, root included.
-    QVERIFY(!NamesFileLocation::isWritableFolder(dir.filePath(QStringLiteral("plain/sub"))));
-    QVERIFY(!NamesFileLocation::isWritableFolder(file.fileName()));
-    QVERIFY(!NamesFileLocation::isWritableFolder(dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!UserFolders::isWritable(dir.filePath(QStringLiteral("plain/sub"))));
+    QVERIFY(!UserFolders::isWritable(file.fileName()));
+    QVERIFY(!UserFolders::isWritable(dir.filePath(QStringLiteral("missing"))));
 
     // The real check drives the choice.
     const NamesFileLocation location(dir.filePath(QStringLiteral("plain/relaydesk")),

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <unistd.h>
 
 NamesFileLocation::NamesFileLocation(const QString &executablePath, const QString &configHome,
                                      const FolderCheck &canWriteFolder)
@@ -28,11 +27,7 @@ NamesFileLocation::NamesFileLocation(const QString &onlyFile)
 
 NamesFileLocation NamesFileLocation::forThisProgram()
 {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // A relative setting is invalid and is ignored.
-    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
-        configHome = QDir::home().filePath(QStringLiteral(".config"));
-    return NamesFileLocation(QCoreApplication::applicationFilePath(), configHome);
+    return NamesFileLocation(QCoreApplication::applicationFilePath(), UserFolders::configHome());
 }
 
 QString NamesFileLocation::besideExecutable(const QString &executablePath)
@@ -45,11 +40,4 @@ bool NamesFileLocation::isInstalledProgramFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     return info.fileName() == QStringLiteral("bin") && QFileInfo(QDir(folder).filePath(QStringLiteral("../share"))).isDir();
-}
-
-bool NamesFileLocation::isWritableFolder(const QString &folder)
-{
-    // The kernel's answer, which also covers read-only file systems and
-    // the rights of the user running the program.
-    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }

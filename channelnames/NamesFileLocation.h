@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserFolders.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,11 +24,11 @@ public:
     using FolderCheck = std::function<bool(const QString &folder)>;
 
     NamesFileLocation(const QString &executablePath, const QString &configHome,
-                      const FolderCheck &canWriteFolder = &isWritableFolder);
+                      const FolderCheck &canWriteFolder = &UserFolders::isWritable);
     // One file that is read and saved, with recovery files beside it.
     explicit NamesFileLocation(const QString &onlyFile);
 
-    // For the running program and $XDG_CONFIG_HOME (default ~/.config).
+    // For the running program and the user's configuration folder.
     static NamesFileLocation forThisProgram();
 
     // The file saves go to.
@@ -39,9 +41,6 @@ public:
     static QString besideExecutable(const QString &executablePath);
     // True for a folder named "bin" whose parent holds a "share" folder.
     static bool isInstalledProgramFolder(const QString &folder);
-    // True when files can be created in the folder; false also when it
-    // does not exist or is not a folder.
-    static bool isWritableFolder(const QString &folder);
 
 private:
     QString m_savePath;
