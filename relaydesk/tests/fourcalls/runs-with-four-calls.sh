@@ -7,7 +7,9 @@ program=$1
 library_folder=$2
 work=$(mktemp -d) || exit 1
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+# The program saves its names as it ends: let it finish before its folder
+# goes, or the failed save leaves it waiting on an error box.
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid"; rm -rf "$work"' EXIT
 # A copy, so that a names file beside it stays out of the build tree.
 cp "$program" "$work/relaydesk" || exit 1
 export LD_LIBRARY_PATH="$library_folder"
