@@ -8,16 +8,16 @@
 
 int main(int argc, char **argv)
 {
-    TApplication::preferX11();
+    TApplication::PreferX11();
     TApplication app(argc, argv);
-    app.setStartupMarks(StartupReport::createIfAsked(&app));
-    app.setDesktopIdentity(QStringLiteral("com.korvel.varn16.relaydesk"));
+    app.SetStartupMarks(StartupReport::createIfAsked(&app));
+    app.SetDesktopIdentity(QStringLiteral("com.korvel.varn16.relaydesk"));
     try {
         // TERM, HUP and INT end the program as closing its window does: names saved.
         const TerminationSignals endOnRequest([](int) { Application()->Terminate(); });
         StandardClasses::registerAll();
         TForm1 *form = TForm::Create<TForm1>(NamesFileLocation::forThisProgram());
-        Application()->setMainForm(form);
+        Application()->SetMainForm(form);
         // Left without a device: the quit request already waits in the queue.
         if (!form->Terminating())
             form->Show();

@@ -24,7 +24,7 @@ TMainForm::TMainForm(QWidget *owner) : TForm(owner)
 void TMainForm::FormCreate(QObject *)
 {
     TSetupSupporter *setSup = m_setSup;
-    Application()->setOnIdle([setSup](QObject *sender, bool &done) { setSup->AppIdle(sender, done); });
+    Application()->SetOnIdle([setSup](QObject *sender, bool &done) { setSup->AppIdle(sender, done); });
 }
 
 void TMainForm::Exit2Click(QObject *) { Close(); }

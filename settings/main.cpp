@@ -7,11 +7,11 @@
 
 int main(int argc, char **argv)
 {
-    TApplication::preferX11();
+    TApplication::PreferX11();
     TApplication app(argc, argv);
-    app.setStartupMarks(StartupReport::createIfAsked(&app));
+    app.SetStartupMarks(StartupReport::createIfAsked(&app));
     TApplication::setApplicationName(QStringLiteral("settings"));
-    app.setDesktopIdentity(QStringLiteral("com.korvel.varn16.settings"));
+    app.SetDesktopIdentity(QStringLiteral("com.korvel.varn16.settings"));
     StandardClasses::registerAll();
     GuideClasses::registerAll();
 
@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         SystemDialogs::messageBox(box);
         return 1;
     }
-    app.setMainForm(form);
+    app.SetMainForm(form);
     form->Show();
     return app.Run();
 }

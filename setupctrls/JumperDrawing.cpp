@@ -42,25 +42,25 @@ QImage upright(int wb, int hb, TJumperState state, const Colors &colors, Ctl::TB
     QImage image(std::max(wb, 1), std::max(hb, 1), QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QColor background = colors.background.toQColor();
+    const QColor background = colors.background.ToQColor();
     rectangle(p, 0, 0, wb, hb, background, background);
 
     const Metrics m = metrics(wb, hb);
     // Body: a rounded rectangle (1, 1)-(wb - 1, hb - 1), corner ellipses hb/2 across.
-    const QColor base = colors.base.toQColor();
+    const QColor base = colors.base.ToQColor();
     p.setPen(border == Ctl::TBorderStyle::bsSingle ? QColor(Qt::black) : base);
     p.setBrush(base);
     const qreal corner = (hb / 2) / 2.0;
     p.drawRoundedRect(QRect(1, 1, wb - 3, hb - 3), corner, corner);
 
-    const QColor jumper = colors.jumper.toQColor();
+    const QColor jumper = colors.jumper.ToQColor();
     if (state == TJumperState::jsLeft)
         rectangle(p, 0, 0, m.cx + m.capReach / 2, hb, Qt::black, jumper);
     else if (state == TJumperState::jsRight)
         rectangle(p, m.cx - m.capReach / 2, 0, wb, hb, Qt::black, jumper);
 
     p.setPen(Qt::NoPen);
-    p.setBrush(colors.pin.toQColor());
+    p.setBrush(colors.pin.ToQColor());
     const int r = m.pinRadius;
     for (int centre : {m.pinInset, m.cx, wb - m.pinInset})
         p.drawEllipse(QRect(centre - r, m.cy - r, 2 * r, 2 * r));

@@ -34,7 +34,7 @@ THelpForm::THelpForm(TForm *owner, const QByteArray &rtfDocument, const QSize &s
     m_helpRich->SetBounds(0, 24, 305, 73);
     m_helpRich->SetReadOnly(true);
     m_helpRich->SetScrollBars(Ctl::TScrollStyle::ssVertical);
-    m_helpRich->SetColor(TColor::fromRgb(221, 221, 221));
+    m_helpRich->SetColor(TColor::FromRgb(221, 221, 221));
     m_helpRich->LoadRtf(rtfDocument);
 
     m_startButton->setObjectName(QStringLiteral("StartButton"));

@@ -59,7 +59,7 @@ TForm *TSetupSupporter::mainWindow() const
 void TSetupSupporter::AppIdle(QObject *sender, bool &)
 {
     auto *application = qobject_cast<TApplication *>(sender);
-    (application ? application : Application())->setOnIdle({});
+    (application ? application : Application())->SetOnIdle({});
     BuildWindows();
 }
 
@@ -169,7 +169,7 @@ void TSetupSupporter::TimerTick()
 {
     if (m_helpPending) {
         if (m_helpForm) {
-            TApplication::reportMark("help-shown", m_helpForm);
+            TApplication::ReportMark("help-shown", m_helpForm);
             m_helpForm->Show();
         }
         m_helpPending = false;

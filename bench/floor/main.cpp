@@ -12,9 +12,9 @@
 
 int main(int argc, char **argv)
 {
-    TApplication::preferX11();
+    TApplication::PreferX11();
     TApplication app(argc, argv);
-    app.setStartupMarks(StartupReport::createIfAsked(&app));
+    app.SetStartupMarks(StartupReport::createIfAsked(&app));
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Floor"));
     window.setCentralWidget(new QLabel(QStringLiteral("USB-VARN-16"), &window));

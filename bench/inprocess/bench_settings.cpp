@@ -48,7 +48,7 @@ private:
 std::unique_ptr<TMainForm> shownMainForm()
 {
     std::unique_ptr<TMainForm> form(TForm::Create<TMainForm>());
-    Application()->setOnIdle({});
+    Application()->SetOnIdle({});
     form->Show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         return nullptr;

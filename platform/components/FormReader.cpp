@@ -210,7 +210,7 @@ int integerOf(const QJsonValue &value)
 TColor colourOf(const QJsonValue &value)
 {
     if (value.isString())
-        return TColor::fromName(value.toString());
+        return TColor::FromName(value.toString());
     const double d = value.toDouble();
     if (!value.isDouble() || !(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<quint32>::max())
         || d != std::trunc(d))

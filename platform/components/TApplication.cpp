@@ -25,14 +25,14 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), m
     connect(m_idleMoments, &IdleDetector::idle, this, &TApplication::onIdleMoment);
 }
 
-void TApplication::reportMark(const char *mark, QWidget *window)
+void TApplication::ReportMark(const char *mark, QWidget *window)
 {
     TApplication *application = instance();
     if (application && application->m_startupMarks && window)
         application->m_startupMarks->await(mark, window);
 }
 
-void TApplication::setStartupMarks(StartupMarks *marks)
+void TApplication::SetStartupMarks(StartupMarks *marks)
 {
     m_startupMarks = marks;
     updateIdleListening();
@@ -42,21 +42,21 @@ TApplication::~TApplication() = default;
 
 TApplication *TApplication::instance() { return static_cast<TApplication *>(QCoreApplication::instance()); }
 
-void TApplication::preferX11()
+void TApplication::PreferX11()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-void TApplication::setDesktopIdentity(const QString &desktopFileName)
+void TApplication::SetDesktopIdentity(const QString &desktopFileName)
 {
     setDesktopFileName(desktopFileName);
     // Finding the themed icon searches the whole icon theme: it waits for
     // the main window to be up rather than delaying its first frame.
-    whenIdle(this, [this, desktopFileName] { setWindowIcon(QIcon::fromTheme(desktopFileName)); });
+    WhenIdle(this, [this, desktopFileName] { setWindowIcon(QIcon::fromTheme(desktopFileName)); });
 }
 
-void TApplication::whenIdle(QObject *context, std::function<void()> work)
+void TApplication::WhenIdle(QObject *context, std::function<void()> work)
 {
     m_idleWork.push_back({context, std::move(work)});
     updateIdleListening();
@@ -76,7 +76,7 @@ void TApplication::runIdleWork()
 
 TForm *TApplication::MainForm() const { return m_mainForm; }
 
-void TApplication::setMainForm(TForm *form)
+void TApplication::SetMainForm(TForm *form)
 {
     if (m_mainForm)
         m_mainForm->ClientArea()->removeEventFilter(this);
@@ -89,7 +89,7 @@ void TApplication::setMainForm(TForm *form)
     updateIdleListening();
 }
 
-void TApplication::setOnIdle(TIdleEvent handler)
+void TApplication::SetOnIdle(TIdleEvent handler)
 {
     m_onIdle = std::move(handler);
     updateIdleListening();

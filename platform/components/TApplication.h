@@ -28,23 +28,23 @@ public:
 
     // Prefer the X11 plugin (XWayland) so windows can be placed at screen
     // coordinates; a platform the user chose is kept. Call before construction.
-    static void preferX11();
+    static void PreferX11();
 
     // Ties the program's windows to its desktop entry at once and to its
     // themed icon at the first idle moment after the main form painted.
-    void setDesktopIdentity(const QString &desktopFileName);
+    void SetDesktopIdentity(const QString &desktopFileName);
 
     // Runs work at the first idle moment once the main form has painted (at
     // the first one when there is no main form), unless context is gone.
-    void whenIdle(QObject *context, std::function<void()> work);
+    void WhenIdle(QObject *context, std::function<void()> work);
 
     TForm *MainForm() const override;
-    void setMainForm(TForm *form);
+    void SetMainForm(TForm *form);
 
     // Fires at the first moment the queue is empty (paints included) once
     // the main form has painted, and at every later one while set.
     const TIdleEvent &OnIdle() const { return m_onIdle; }
-    void setOnIdle(TIdleEvent handler);
+    void SetOnIdle(TIdleEvent handler);
 
     // Runs the message loop, then destroys the main form (firing its OnDestroy).
     int Run();
@@ -57,9 +57,9 @@ public:
 
     // Start-up measuring only: hands `mark` for `window`, about to be shown,
     // to the installed marks. Does nothing when none are installed.
-    static void reportMark(const char *mark, QWidget *window);
+    static void ReportMark(const char *mark, QWidget *window);
     // The marks see every idle moment first, before OnIdle and idle work.
-    void setStartupMarks(StartupMarks *marks);
+    void SetStartupMarks(StartupMarks *marks);
 
 private:
     void onIdleMoment();

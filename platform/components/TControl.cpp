@@ -65,7 +65,7 @@ void TControl::SetVisible(bool visible)
 void TControl::SetTabStop(bool stop)
 {
     m_tabStop = stop;
-    if (QWidget *target = focusTarget())
+    if (QWidget *target = FocusTarget())
         target->setFocusPolicy(FocusPolicyFor(stop));
 }
 
@@ -113,9 +113,9 @@ void TControl::SetFontColor(TColor color)
 {
     m_fontColor = color;
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, color.toQColor());
-    pal.setColor(QPalette::Text, color.toQColor());
-    pal.setColor(QPalette::ButtonText, color.toQColor());
+    pal.setColor(QPalette::WindowText, color.ToQColor());
+    pal.setColor(QPalette::Text, color.ToQColor());
+    pal.setColor(QPalette::ButtonText, color.ToQColor());
     setPalette(pal);
 }
 

@@ -94,7 +94,7 @@ public:
     virtual void MouseLeave(TMessage &message);
 
     // The widget that takes the keyboard focus: the wrapped toolkit widget, if any.
-    QWidget *focusTarget() { return m_inner ? m_inner : this; }
+    QWidget *FocusTarget() { return m_inner ? m_inner : this; }
 
     // While layout data is applied, size rules wait; Loaded() applies them.
     void BeginLoading() { m_loading = true; }

@@ -75,7 +75,7 @@ void TCustomPanel::Paint(QPainter &p)
 {
     const QPalette pal = palette();
     QRect r = rect();
-    p.fillRect(r, m_color.toQColor());
+    p.fillRect(r, m_color.ToQColor());
     r = drawBevel(p, r, m_bevelOuter, m_bevelWidth, pal);
     r.adjust(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
     r = drawBevel(p, r, m_bevelInner, m_bevelWidth, pal);

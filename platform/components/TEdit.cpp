@@ -27,7 +27,7 @@ TEdit::TEdit(QWidget *parent) : TControl(parent)
     SetBounds(0, 0, 121, 21);
     // Assistive tools explore a window without focusing each box.
     if (QAccessible::isActive())
-        editor();
+        Editor();
 }
 
 QString TEdit::Text() const { return m_edit ? m_edit->text() : m_text; }
@@ -56,7 +56,7 @@ void TEdit::SetMaxLength(int length)
 // No limit is the largest, not the line edit's own default.
 int TEdit::editorLimit() const { return m_maxLength > 0 ? m_maxLength : std::numeric_limits<int>::max(); }
 
-QLineEdit *TEdit::editor() { return makeEditor(Qt::OtherFocusReason); }
+QLineEdit *TEdit::Editor() { return makeEditor(Qt::OtherFocusReason); }
 
 QLineEdit *TEdit::makeEditor(Qt::FocusReason reason)
 {
@@ -132,7 +132,7 @@ void TEdit::focusInEvent(QFocusEvent *event)
     // edit at the first idle moment, or at once when a key comes first.
     auto *application = qobject_cast<TApplication *>(QCoreApplication::instance());
     if (application && (reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason)) {
-        application->whenIdle(this, [this, reason] {
+        application->WhenIdle(this, [this, reason] {
             if (hasFocus())
                 makeEditor(reason);
         });
@@ -150,7 +150,7 @@ void TEdit::forward(QEvent *event, QEvent *copy)
         return;
     }
     const QScopedValueRollback forwarding(m_forwarding, true);
-    QCoreApplication::sendEvent(editor(), copy);
+    QCoreApplication::sendEvent(Editor(), copy);
     event->accept(); // our parents had it already if the line edit left it
 }
 

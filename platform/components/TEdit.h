@@ -25,8 +25,8 @@ public:
     void SetMaxLength(int length);
 
     // The line edit, made now if it was not yet.
-    QLineEdit *editor();
-    bool hasEditor() const { return m_edit; }
+    QLineEdit *Editor();
+    bool HasEditor() const { return m_edit; }
 
 protected:
     void Paint(QPainter &canvas) override;

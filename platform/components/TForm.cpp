@@ -67,7 +67,7 @@ void TForm::SetColor(TColor color)
 {
     m_color = color;
     QPalette pal = m_client->palette();
-    pal.setColor(QPalette::Window, color.toQColor());
+    pal.setColor(QPalette::Window, color.ToQColor());
     m_client->setPalette(pal);
 }
 

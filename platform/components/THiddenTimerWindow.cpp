@@ -37,7 +37,7 @@ void THiddenTimerWindow::KillTimer(int timerId)
     m_systemIds.erase(it);
 }
 
-void THiddenTimerWindow::setRefuseTimersForTesting(bool refuse) { refuseTimers() = refuse; }
+void THiddenTimerWindow::SetRefuseTimersForTesting(bool refuse) { refuseTimers() = refuse; }
 
 void THiddenTimerWindow::timerEvent(QTimerEvent *event)
 {

@@ -24,7 +24,7 @@ public:
     void KillTimer(int timerId);
 
     // Makes every later SetTimer fail, as a system out of timers would.
-    static void setRefuseTimersForTesting(bool refuse);
+    static void SetRefuseTimersForTesting(bool refuse);
 
 protected:
     void timerEvent(QTimerEvent *event) override;

@@ -40,6 +40,6 @@ void TRichEdit::SetColor(TColor color)
 {
     m_color = color;
     QPalette pal = m_edit->palette();
-    pal.setColor(QPalette::Base, color.toQColor());
+    pal.setColor(QPalette::Base, color.ToQColor());
     m_edit->setPalette(pal);
 }

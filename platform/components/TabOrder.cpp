@@ -25,7 +25,7 @@ void collect(QWidget *parent, QList<TControl *> &chain)
     for (TControl *control : orderedControls(parent)) {
         // Also controls without a tab stop now: a radio button gains one
         // when it is checked, and must then sit at its place in the chain.
-        if (control->focusTarget()->focusPolicy() != Qt::NoFocus)
+        if (control->FocusTarget()->focusPolicy() != Qt::NoFocus)
             chain.append(control);
         collect(control, chain);
     }
@@ -46,8 +46,8 @@ void link(const QList<TControl *> &chain)
     };
     QList<Lifted> lifted;
     for (TControl *control : chain)
-        if (control->focusTarget() != control && control->focusPolicy() == Qt::NoFocus) {
-            lifted.append({control, control->focusTarget(), control->focusTarget()->focusPolicy()});
+        if (control->FocusTarget() != control && control->focusPolicy() == Qt::NoFocus) {
+            lifted.append({control, control->FocusTarget(), control->FocusTarget()->focusPolicy()});
             control->setFocusPolicy(Qt::TabFocus);
         }
     for (int i = 1; i < chain.size(); ++i)
@@ -68,8 +68,8 @@ QWidget *apply(QWidget *container)
     collect(container, chain);
     link(chain);
     for (TControl *control : chain)
-        if (control->focusTarget()->focusPolicy() & Qt::TabFocus)
-            return control->focusTarget();
+        if (control->FocusTarget()->focusPolicy() & Qt::TabFocus)
+            return control->FocusTarget();
     return nullptr;
 }
 

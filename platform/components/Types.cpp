@@ -34,14 +34,14 @@ constexpr std::array<std::pair<const char *, quint32>, 20> kNamedColors{{
 
 } // namespace
 
-QColor TColor::toQColor() const
+QColor TColor::ToQColor() const
 {
-    if (isSystem())
+    if (IsSystem())
         return systemColor(value & 0xFF);
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-TColor TColor::fromName(const QString &name)
+TColor TColor::FromName(const QString &name)
 {
     for (const auto &[colorName, colorValue] : kNamedColors)
         if (name.compare(QLatin1String(colorName), Qt::CaseInsensitive) == 0)

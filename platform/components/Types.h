@@ -54,7 +54,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Ctl::TAnchors)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Ctl::TFontStyles)
 
 // A platform colour: 0x00BBGGRR, red in the low byte; the top bit set names
-// a system colour that toQColor() resolves from the application palette.
+// a system colour that ToQColor() resolves from the application palette.
 struct TColor
 {
     quint32 value = 0;
@@ -62,12 +62,12 @@ struct TColor
     constexpr TColor() = default;
     constexpr explicit TColor(quint32 v) : value(v) {}
 
-    constexpr bool isSystem() const { return value & 0x80000000u; }
-    QColor toQColor() const;
-    static TColor fromRgb(int r, int g, int b) { return TColor(quint32(r) | quint32(g) << 8 | quint32(b) << 16); }
+    constexpr bool IsSystem() const { return value & 0x80000000u; }
+    QColor ToQColor() const;
+    static TColor FromRgb(int r, int g, int b) { return TColor(quint32(r) | quint32(g) << 8 | quint32(b) << 16); }
 
     // Parses "clWhite", "clBtnFace", decimal or "$00BBGGRR"; throws std::invalid_argument.
-    static TColor fromName(const QString &name);
+    static TColor FromName(const QString &name);
 
     friend constexpr bool operator==(TColor a, TColor b) { return a.value == b.value; }
 };

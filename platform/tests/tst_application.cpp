@@ -55,12 +55,12 @@ private slots:
     void idleWaitsForTheMainFormsFirstPaint()
     {
         TForm form;
-        Application()->setMainForm(&form);
+        Application()->SetMainForm(&form);
         int idles = 0;
-        Application()->setOnIdle([&](QObject *sender, bool &) {
+        Application()->SetOnIdle([&](QObject *sender, bool &) {
             QCOMPARE(sender, Application());
             ++idles;
-            Application()->setOnIdle({}); // the handler unhooks itself, as the supporter does
+            Application()->SetOnIdle({}); // the handler unhooks itself, as the supporter does
         });
         IdleLoop::run(50);
         QCOMPARE(idles, 0);
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(idles, 1);
         // Cleared, the idle event is off the loop, not run for nothing at every pass.
         QVERIFY(!Application()->findChild<IdleDetector *>()->isActive());
-        Application()->setMainForm(nullptr);
+        Application()->SetMainForm(nullptr);
     }
 
     // The themed icon is looked up only once the main window has painted:
@@ -82,8 +82,8 @@ private slots:
         const QTemporaryDir icons;
         installTestIconTheme(icons);
         TForm form;
-        Application()->setMainForm(&form);
-        Application()->setDesktopIdentity("varn-test-program");
+        Application()->SetMainForm(&form);
+        Application()->SetDesktopIdentity("varn-test-program");
         QCOMPARE(QGuiApplication::desktopFileName(), QString("varn-test-program"));
         IdleLoop::run(50);
         QVERIFY(QApplication::windowIcon().isNull());
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(!form.windowIcon().isNull());
         QVERIFY(!Application()->findChild<IdleDetector *>()->isActive());
-        Application()->setMainForm(nullptr);
+        Application()->SetMainForm(nullptr);
         QApplication::setWindowIcon(QIcon());
     }
 
@@ -102,7 +102,7 @@ private slots:
     {
         const QTemporaryDir icons;
         installTestIconTheme(icons);
-        Application()->setDesktopIdentity("varn-test-program");
+        Application()->SetDesktopIdentity("varn-test-program");
         IdleLoop::run(50);
         QVERIFY(!QApplication::windowIcon().isNull());
         QApplication::setWindowIcon(QIcon());
@@ -132,9 +132,9 @@ private slots:
         form.Show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(box->hasFocus());
-        QVERIFY(!box->hasEditor());
+        QVERIFY(!box->HasEditor());
         QTest::keyClick(box, Qt::Key_S);
-        QVERIFY(box->hasEditor());
+        QVERIFY(box->HasEditor());
         QCOMPARE(box->Text(), QStringLiteral("Names"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
         QCOMPARE(windowKeys, 1);
@@ -144,10 +144,10 @@ private slots:
         idleBox->SetText(QStringLiteral("Pump"));
         second.Show();
         QVERIFY(QTest::qWaitForWindowActive(&second));
-        QVERIFY(!idleBox->hasEditor());
-        QVERIFY(IdleLoop::runUntil([&] { return idleBox->hasEditor(); }));
-        QCOMPARE(QApplication::focusWidget(), idleBox->editor());
-        QCOMPARE(idleBox->editor()->selectedText(), QString());
+        QVERIFY(!idleBox->HasEditor());
+        QVERIFY(IdleLoop::runUntil([&] { return idleBox->HasEditor(); }));
+        QCOMPARE(QApplication::focusWidget(), idleBox->Editor());
+        QCOMPARE(idleBox->Editor()->selectedText(), QString());
     }
 
     // A maximised window shows at its final size at once; shown first and
@@ -206,12 +206,12 @@ private slots:
     void closingTheMainFormEndsTheLoop()
     {
         TForm form;
-        Application()->setMainForm(&form);
+        Application()->SetMainForm(&form);
         form.Show();
         QTimer::singleShot(0, &form, &TForm::Close);
         QCOMPARE(Application()->exec(), 0);
         QVERIFY(!form.isVisible());
-        Application()->setMainForm(nullptr);
+        Application()->SetMainForm(nullptr);
     }
 };
 

@@ -73,7 +73,7 @@ private slots:
         reference.setEnabled(enabled);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!box.hasEditor());
+        QVERIFY(!box.HasEditor());
         QCOMPARE(box.grab().toImage(), reference.grab().toImage());
     }
 
@@ -86,21 +86,21 @@ private slots:
             box->SetText(QStringLiteral("Name"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!first.hasEditor() && !second.hasEditor() && !third.hasEditor());
+        QVERIFY(!first.HasEditor() && !second.HasEditor() && !third.HasEditor());
 
         // Reached by Tab, each box's text is selected, as in a line edit made up front.
         first.setFocus(Qt::TabFocusReason);
-        QVERIFY(first.hasEditor());
-        QCOMPARE(QApplication::focusWidget(), first.editor());
-        QCOMPARE(first.editor()->selectedText(), QStringLiteral("Name"));
-        QVERIFY(!second.hasEditor());
+        QVERIFY(first.HasEditor());
+        QCOMPARE(QApplication::focusWidget(), first.Editor());
+        QCOMPARE(first.Editor()->selectedText(), QStringLiteral("Name"));
+        QVERIFY(!second.HasEditor());
         for (TEdit *next : {&second, &third}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next->editor());
-            QCOMPARE(next->editor()->selectedText(), QStringLiteral("Name"));
+            QCOMPARE(QApplication::focusWidget(), next->Editor());
+            QCOMPARE(next->Editor()->selectedText(), QStringLiteral("Name"));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), second.editor());
+        QCOMPARE(QApplication::focusWidget(), second.Editor());
     }
 
     // The click that makes the line edit also places its cursor.
@@ -112,9 +112,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(3, box.height() / 2));
-        QVERIFY(box.hasEditor());
-        QVERIFY(box.editor()->hasFocus());
-        QTest::keyClicks(box.editor(), QStringLiteral("Big "));
+        QVERIFY(box.HasEditor());
+        QVERIFY(box.Editor()->hasFocus());
+        QTest::keyClicks(box.Editor(), QStringLiteral("Big "));
         QCOMPARE(box.Text(), QStringLiteral("Big Pump"));
     }
 
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(box.Text(), QStringLiteral("abc"));
         box.SetMaxLength(2);
         QCOMPARE(box.Text(), QStringLiteral("ab"));
-        QLineEdit *editor = box.editor();
+        QLineEdit *editor = box.Editor();
         QCOMPARE(editor->text(), QStringLiteral("ab"));
         QCOMPARE(editor->maxLength(), 2);
         box.SetText(QStringLiteral("xyz"));

@@ -61,7 +61,7 @@ private slots:
         TControl *control = makeControl(className, form.ClientArea());
         QVERIFY(control);
         QVERIFY(control->isVisible());
-        QVERIFY(control->focusTarget()->isVisible());
+        QVERIFY(control->FocusTarget()->isVisible());
     }
 
     // Tab in a memo moves on instead of typing a tab; Enter presses the
@@ -77,7 +77,7 @@ private slots:
         memo->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(memo->Text(), QString("text"));
-        QCOMPARE(QApplication::focusWidget(), button->focusTarget());
+        QCOMPARE(QApplication::focusWidget(), button->FocusTarget());
     }
 
     // Tab follows the tab order, not the order the controls were made in:
@@ -95,14 +95,14 @@ private slots:
         memo->SetTabOrder(2);
         form.SetInitialFocus(TabOrder::apply(form.ClientArea()));
         QVERIFY(showAndActivate(form));
-        QCOMPARE(QApplication::focusWidget(), button->focusTarget());
+        QCOMPARE(QApplication::focusWidget(), button->FocusTarget());
         const QList<TControl *> expected{list, memo, button, list};
         for (TControl *next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next->focusTarget());
+            QCOMPARE(QApplication::focusWidget(), next->FocusTarget());
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), button->focusTarget());
+        QCOMPARE(QApplication::focusWidget(), button->FocusTarget());
     }
 
     void enterPressesTheFocusedButton_data()

@@ -149,9 +149,9 @@ void TestMainForm::layoutRowsAndTabOrder()
     // first, then the output names, and nothing else.
     QList<QWidget *> expected;
     for (int n = 16; n < 32; ++n)
-        expected.append(edit(n)->focusTarget());
+        expected.append(edit(n)->FocusTarget());
     for (int n = 0; n < 16; ++n)
-        expected.append(edit(n)->focusTarget());
+        expected.append(edit(n)->FocusTarget());
     QList<QWidget *> chain;
     for (QWidget *w = m_form->nextInFocusChain(); w != m_form.get(); w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
@@ -314,17 +314,17 @@ void TestMainForm::keyboardSwitchesEveryOutput()
         QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
     };
     for (int output = 0; output < 16; ++output) {
-        edit(output)->focusTarget()->setFocus();
+        edit(output)->FocusTarget()->setFocus();
         pressSwitchKey(output % 2 ? Qt::Key_Enter : Qt::Key_Return);
         const auto bytes = m_sandbox->readDevice(0);
         for (int other = 0; other < 16; ++other)
             QCOMPARE(outputIsOne(bytes, other), other > output);
     }
-    edit(7)->focusTarget()->setFocus();
+    edit(7)->FocusTarget()->setFocus();
     pressSwitchKey(Qt::Key_Return);
     QVERIFY(outputIsOne(m_sandbox->readDevice(0), 7));
     // An input's name box has no output to switch; typing in it is left alone.
-    edit(16)->focusTarget()->setFocus();
+    edit(16)->FocusTarget()->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Door"));
     pressSwitchKey(Qt::Key_Return);
     QCOMPARE(edit(16)->Text(), QStringLiteral("Door"));
@@ -352,9 +352,9 @@ void TestMainForm::panelsTellNameAndState()
     QCOMPARE(panel(QStringLiteral("outPanelB7"))->accessibleName(), QStringLiteral("Output 15, Heater, de-energized"));
 
     // The name boxes, as the focused line edit inside them tells it.
-    QCOMPARE(edit(3)->editor()->accessibleName(), QStringLiteral("Name of output 3"));
-    QCOMPARE(edit(3)->editor()->accessibleDescription(), QStringLiteral("Ctrl+Enter switches output 3"));
-    QCOMPARE(edit(16)->editor()->accessibleName(), QStringLiteral("Name of input 0"));
+    QCOMPARE(edit(3)->Editor()->accessibleName(), QStringLiteral("Name of output 3"));
+    QCOMPARE(edit(3)->Editor()->accessibleDescription(), QStringLiteral("Ctrl+Enter switches output 3"));
+    QCOMPARE(edit(16)->Editor()->accessibleName(), QStringLiteral("Name of input 0"));
 }
 
 void TestMainForm::namesSurviveRestart()

@@ -70,19 +70,19 @@ class TestMainForm : public QObject
     }
 
     // The user's click on a radio button, as opposed to checking it from code.
-    static void userClick(TRadioButton *radio) { qobject_cast<QAbstractButton *>(radio->focusTarget())->click(); }
+    static void userClick(TRadioButton *radio) { qobject_cast<QAbstractButton *>(radio->FocusTarget())->click(); }
 
 private slots:
     void init()
     {
         m_form.reset(TForm::Create<TMainForm>());
-        Application()->setMainForm(m_form.get());
+        Application()->SetMainForm(m_form.get());
     }
 
     void cleanup()
     {
-        Application()->setMainForm(nullptr);
-        Application()->setOnIdle({});
+        Application()->SetMainForm(nullptr);
+        Application()->SetOnIdle({});
         m_form.reset();
     }
 
@@ -228,14 +228,14 @@ private slots:
         TPopupForm *popup = openPopup(highlight.toLatin1());
         QVERIFY(popup && popup->isVisible());
         QCoreApplication::processEvents();
-        auto *text = qobject_cast<QPlainTextEdit *>(popup->findChild<TMemo *>("StatusMemo")->focusTarget());
+        auto *text = qobject_cast<QPlainTextEdit *>(popup->findChild<TMemo *>("StatusMemo")->FocusTarget());
         QCOMPARE(text->verticalScrollBar()->maximum() == 0, textFits);
         for (const TButton *button : popup->findChildren<TButton *>()) {
             const QFontMetrics metrics = button->fontMetrics();
             QVERIFY2(metrics.horizontalAdvance(button->Caption()) + 8 <= button->Width(), qPrintable(button->Caption()));
         }
         for (TRadioButton *radio : popup->findChildren<TRadioButton *>())
-            QVERIFY2(radio->focusTarget()->sizeHint().width() <= radio->Width(), qPrintable(radio->Caption()));
+            QVERIFY2(radio->FocusTarget()->sizeHint().width() <= radio->Width(), qPrintable(radio->Caption()));
         for (const TLabel *label : popup->findChildren<TLabel *>())
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->Caption()) <= label->Width(),
                      qPrintable(label->Caption()));
@@ -285,12 +285,12 @@ private slots:
         auto *external = part<TRadioButton>("ExtPowerRadio");
         if (startExternal)
             userClick(external);
-        part<TControl>(focusedFirst.toLatin1())->focusTarget()->setFocus();
+        part<TControl>(focusedFirst.toLatin1())->FocusTarget()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QCOMPARE(usb->Checked(), usbChecked);
         QCOMPARE(external->Checked(), !usbChecked);
         QCOMPARE(int(part<TThreeJumper>("BusPowerJumper")->JumperState()), state);
-        QCOMPARE(QApplication::focusWidget(), part<TControl>(focusedAfter.toLatin1())->focusTarget());
+        QCOMPARE(QApplication::focusWidget(), part<TControl>(focusedAfter.toLatin1())->FocusTarget());
     }
 
     void startOpensAndPinsTheFilterPopup()

@@ -263,10 +263,10 @@ private slots:
     {
         supporter->SetOnGetCalibString([](QObject *, quint8, bool &) { return QString(); });
         supporter->StartCalibration();
-        auto restore = qScopeGuard([] { THiddenTimerWindow::setRefuseTimersForTesting(false); });
+        auto restore = qScopeGuard([] { THiddenTimerWindow::SetRefuseTimersForTesting(false); });
         SystemDialogs::setBoxHandler([this](const SystemDialogs::Request &r) {
             boxes.append(r);
-            THiddenTimerWindow::setRefuseTimersForTesting(true);
+            THiddenTimerWindow::SetRefuseTimersForTesting(true);
             return SystemDialogs::Answer::Retry;
         });
         QTRY_COMPARE(boxes.size(), 2);

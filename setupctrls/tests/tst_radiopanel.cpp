@@ -113,7 +113,7 @@ private slots:
         TBoardHighlight *h = window.addHighlight("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40));
         QVERIFY(window.show());
         TPopupForm *popup = openPopup(h);
-        QTRY_COMPARE(popup->focusWidget(), popup->findChild<TButton *>("DoneButton")->focusTarget());
+        QTRY_COMPARE(popup->focusWidget(), popup->findChild<TButton *>("DoneButton")->FocusTarget());
     }
 
     void linesAreCopied()

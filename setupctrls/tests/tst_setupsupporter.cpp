@@ -81,7 +81,7 @@ private slots:
         QVERIFY(text.contains("Note: Make sure to set the jumpers"));
         QVERIFY(!text.contains("To see a list of"));
         QVERIFY(help->HelpRich()->ReadOnly());
-        QCOMPARE(help->HelpRich()->Color(), TColor::fromRgb(221, 221, 221));
+        QCOMPARE(help->HelpRich()->Color(), TColor::FromRgb(221, 221, 221));
 
         // The offscreen screen is 800 x 600: no scaling.
         QCOMPARE(QSize(help->ClientWidth(), help->ClientHeight()), QSize(305, 138));
@@ -125,7 +125,7 @@ private slots:
 
         tech->Show();
         QVERIFY(QTest::qWaitForWindowActive(tech));
-        QTRY_COMPARE(QApplication::focusWidget(), tech->CloseButton()->focusTarget());
+        QTRY_COMPARE(QApplication::focusWidget(), tech->CloseButton()->FocusTarget());
         QTest::keyClick(tech, Qt::Key_Escape);
         QVERIFY(!tech->isVisible());
     }
@@ -261,14 +261,14 @@ private slots:
     {
         QFETCH(int, key);
         SupporterTestWindow w;
-        Application()->setMainForm(w.form.get());
-        auto restore = qScopeGuard([] { Application()->setMainForm(nullptr); });
+        Application()->SetMainForm(w.form.get());
+        auto restore = qScopeGuard([] { Application()->SetMainForm(nullptr); });
         w.form->Show();
         w.supporter->BuildWindows();
         THelpForm *help = w.supporter->HelpForm();
         help->Show();
         QVERIFY(QTest::qWaitForWindowActive(help));
-        QTRY_COMPARE(QApplication::focusWidget(), help->StartButton()->focusTarget());
+        QTRY_COMPARE(QApplication::focusWidget(), help->StartButton()->FocusTarget());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QVERIFY(!help->isVisible());
@@ -278,10 +278,10 @@ private slots:
     void idleBuildsOnceAndTheTimerShowsHelpOnce()
     {
         SupporterTestWindow w;
-        Application()->setMainForm(w.form.get());
-        auto restore = qScopeGuard([] { Application()->setMainForm(nullptr); });
+        Application()->SetMainForm(w.form.get());
+        auto restore = qScopeGuard([] { Application()->SetMainForm(nullptr); });
         TSetupSupporter *supporter = w.supporter;
-        Application()->setOnIdle([supporter](QObject *sender, bool &done) { supporter->AppIdle(sender, done); });
+        Application()->SetOnIdle([supporter](QObject *sender, bool &done) { supporter->AppIdle(sender, done); });
         w.form->Show();
         QVERIFY(IdleLoop::runUntil([&] { return supporter->HelpForm() != nullptr; }));
         QVERIFY(!Application()->OnIdle());
@@ -298,8 +298,8 @@ private slots:
 
     void refusedTimerReachesTheErrorDisplay()
     {
-        THiddenTimerWindow::setRefuseTimersForTesting(true);
-        auto restore = qScopeGuard([] { THiddenTimerWindow::setRefuseTimersForTesting(false); });
+        THiddenTimerWindow::SetRefuseTimersForTesting(true);
+        auto restore = qScopeGuard([] { THiddenTimerWindow::SetRefuseTimersForTesting(false); });
         SupporterTestWindow w;
         bool done = true;
         TApplication::guard([&] { w.supporter->AppIdle(Application(), done); });

@@ -19,7 +19,7 @@ const QColor kBlack(0, 0, 0);
 const QColor kGrey(128, 128, 128);
 const QColor kYellow(255, 255, 0);
 const QColor kMaroon(128, 0, 0);
-const TColor kPanelColor = TColor::fromRgb(10, 200, 30);
+const TColor kPanelColor = TColor::FromRgb(10, 200, 30);
 
 QImage shown(TThreeJumper &jumper) { return jumper.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(at(image, 1, 35), kBlack);
         QCOMPARE(at(image, 16, 35), kBlack);
         for (QPoint p : {QPoint(0, 35), QPoint(17, 35), QPoint(0, 42), QPoint(9, 42), QPoint(17, 30)})
-            QCOMPARE(at(image, p.x(), p.y()), kPanelColor.toQColor());
+            QCOMPARE(at(image, p.x(), p.y()), kPanelColor.ToQColor());
     }
 
     void freshControlAndFirstClick()
@@ -153,9 +153,9 @@ private slots:
         jumper.SetPinColor(Colors::clWhite);
         jumper.SetBaseColor(Colors::clSilver);
         const QImage image = shown(jumper);
-        QCOMPARE(at(image, 4, 3), Colors::clGreen.toQColor());
+        QCOMPARE(at(image, 4, 3), Colors::clGreen.ToQColor());
         QCOMPARE(at(image, 21, 9), QColor(Qt::white));
-        QCOMPARE(at(image, 38, 9), Colors::clSilver.toQColor());
+        QCOMPARE(at(image, 38, 9), Colors::clSilver.ToQColor());
     }
 
     void background_data()
@@ -177,7 +177,7 @@ private slots:
                                                  : new TDerivedRadioPanel(form.ClientArea());
         parent->SetColor(kPanelColor);
         TThreeJumper jumper(parent);
-        const QColor expected = panelColour ? kPanelColor.toQColor() : Colors::clBtnFace.toQColor();
+        const QColor expected = panelColour ? kPanelColor.ToQColor() : Colors::clBtnFace.ToQColor();
         QCOMPARE(at(shown(jumper), 0, 0), expected);
     }
 
