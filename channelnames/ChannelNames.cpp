@@ -34,10 +34,7 @@ void writeNames(ProfileFile &file, const Names &names)
 
 } // namespace
 
-QString key(int index)
-{
-    return QStringLiteral("Signal") + QString::number(index);
-}
+QString key(int index) { return QStringLiteral("Signal") + QString::number(index); }
 
 Names readFile(const QString &path)
 {
@@ -71,8 +68,7 @@ void writeFile(const QString &path, const Names &names)
     file.save();
 }
 
-Saved saveChanges(const QString &savePath, const QStringList &readOrder, const Names &baseline,
-                  const Names &shown)
+Saved saveChanges(const QString &savePath, const QStringList &readOrder, const Names &baseline, const Names &shown)
 {
     const QString folder = QFileInfo(savePath).absolutePath();
     // A folder that cannot be made shows up as the save's own failure.

@@ -61,8 +61,7 @@ struct Saved
 // understand is replaced, a copy of it is kept beside it. Throws
 // std::runtime_error when the files cannot be read or written; the file
 // is then left as it was.
-Saved saveChanges(const QString &savePath, const QStringList &readOrder, const Names &baseline,
-                  const Names &shown);
+Saved saveChanges(const QString &savePath, const QStringList &readOrder, const Names &baseline, const Names &shown);
 
 // A path in `folder` named stem, a time stamp and `extension` that no file
 // has yet.

@@ -19,11 +19,9 @@ NamesFileLocation::NamesFileLocation(const QString &executablePath, const QStrin
 }
 
 NamesFileLocation::NamesFileLocation(const QString &onlyFile)
-    : m_savePath(QFileInfo(onlyFile).absoluteFilePath())
-    , m_readOrder{m_savePath}
-    , m_recoveryFolder(QFileInfo(m_savePath).absolutePath())
-{
-}
+    : m_savePath(QFileInfo(onlyFile).absoluteFilePath()), m_readOrder{m_savePath},
+      m_recoveryFolder(QFileInfo(m_savePath).absolutePath())
+{ }
 
 NamesFileLocation NamesFileLocation::forThisProgram()
 {
@@ -39,5 +37,6 @@ QString NamesFileLocation::besideExecutable(const QString &executablePath)
 bool NamesFileLocation::isInstalledProgramFolder(const QString &folder)
 {
     const QFileInfo info(folder);
-    return info.fileName() == QStringLiteral("bin") && QFileInfo(QDir(folder).filePath(QStringLiteral("../share"))).isDir();
+    return info.fileName() == QStringLiteral("bin")
+        && QFileInfo(QDir(folder).filePath(QStringLiteral("../share"))).isDir();
 }

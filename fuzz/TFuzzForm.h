@@ -8,7 +8,7 @@ class TFuzzForm : public TForm
     Q_OBJECT
 
 public:
-    Q_INVOKABLE void FormCreate(QObject *) {}
-    Q_INVOKABLE void ButtonClick(QObject *) {}
-    Q_INVOKABLE void Timer1Timer(QObject *) {}
+    Q_INVOKABLE void FormCreate(QObject *) { }
+    Q_INVOKABLE void ButtonClick(QObject *) { }
+    Q_INVOKABLE void Timer1Timer(QObject *) { }
 };

@@ -37,10 +37,7 @@ std::vector<Probe> probesOf(const QByteArray &data)
 const QString kWrittenKey = QStringLiteral("FuzzKey");
 const QString kWrittenValue = QStringLiteral("Caf\u00e9 \u00bd value");
 
-bool isWrittenKey(const QString &key)
-{
-    return key.trimmed().compare(kWrittenKey, Qt::CaseInsensitive) == 0;
-}
+bool isWrittenKey(const QString &key) { return key.trimmed().compare(kWrittenKey, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 

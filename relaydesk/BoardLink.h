@@ -21,7 +21,7 @@ public:
         bool ok() const { return status == 0 && !stranger; }
     };
 
-    explicit BoardLink(DeviceIdentity device) : m_device(std::move(device)) {}
+    explicit BoardLink(DeviceIdentity device) : m_device(std::move(device)) { }
 
     const DeviceIdentity &device() const { return m_device; }
 

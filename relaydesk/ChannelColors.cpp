@@ -2,10 +2,7 @@
 
 namespace ChannelColors {
 
-TColor forBit(bool one)
-{
-    return one ? Colors::clLime : Colors::clRed;
-}
+TColor forBit(bool one) { return one ? Colors::clLime : Colors::clRed; }
 
 std::array<TColor, kOutputCount + kInputCount> fromReading(const std::array<std::uint8_t, 4> &bytes)
 {

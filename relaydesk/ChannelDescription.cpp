@@ -12,10 +12,7 @@ QString describe(const QString &channel, const QString &name, const QString &sta
                                     : channel + QStringLiteral(", ") + name + QStringLiteral(", ") + state;
 }
 
-bool isOne(TColor color)
-{
-    return color == ChannelColors::forBit(true);
-}
+bool isOne(TColor color) { return color == ChannelColors::forBit(true); }
 
 } // namespace
 

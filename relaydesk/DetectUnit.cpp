@@ -15,9 +15,9 @@ std::array<bool, kScannedDevices> CompatibleSlots{};
 namespace {
 
 const QString kDevicesFound = QStringLiteral("Select the device you want to work with and click Go.");
-const QString kNoDevicesFound = QStringLiteral(
-    "No compatible devices found; your device may not be installed, or may not be installed properly. "
-    "Click Redetect to check again.");
+const QString kNoDevicesFound =
+    QStringLiteral("No compatible devices found; your device may not be installed, or may not be installed properly. "
+                   "Click Redetect to check again.");
 
 } // namespace
 

@@ -3,16 +3,12 @@
 #include "DeviceWording.h"
 #include "Windows1252.h"
 
-
 namespace {
 
 constexpr quint32 kFirstCompatibleId = 0x8010;
 constexpr quint32 kCompatibleIdCount = 16;
 
-QString numbered(int index, const QString &text)
-{
-    return QString::number(index) + QStringLiteral(": ") + text;
-}
+QString numbered(int index, const QString &text) { return QString::number(index) + QStringLiteral(": ") + text; }
 
 } // namespace
 
@@ -23,10 +19,7 @@ bool isCompatible(quint32 productId)
     return static_cast<quint32>(productId - kFirstCompatibleId) < kCompatibleIdCount;
 }
 
-QString absent(int index)
-{
-    return numbered(index, QStringLiteral("<no device at this index>"));
-}
+QString absent(int index) { return numbered(index, QStringLiteral("<no device at this index>")); }
 
 QString present(int index, const QByteArray &name, quint32 productId)
 {

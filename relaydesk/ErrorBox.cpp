@@ -19,14 +19,8 @@ void showBox(const QString &text, SystemDialogs::Icon icon)
 
 } // namespace
 
-void show(const std::exception &error)
-{
-    showBox(QString::fromUtf8(error.what()), SystemDialogs::Icon::Error);
-}
+void show(const std::exception &error) { showBox(QString::fromUtf8(error.what()), SystemDialogs::Icon::Error); }
 
-void showNotice(const QString &text)
-{
-    showBox(text, SystemDialogs::Icon::Information);
-}
+void showNotice(const QString &text) { showBox(text, SystemDialogs::Icon::Information); }
 
 } // namespace ErrorBox

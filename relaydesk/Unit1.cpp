@@ -129,10 +129,7 @@ TForm1::~TForm1()
         formSavedAtExit = nullptr;
 }
 
-bool TForm1::holdsNames() const
-{
-    return m_namesLoaded || !m_readError.isEmpty();
-}
+bool TForm1::holdsNames() const { return m_namesLoaded || !m_readError.isEmpty(); }
 
 void TForm1::FormDestroy(QObject *)
 {
@@ -172,8 +169,8 @@ void TForm1::saveNames(bool showErrors)
             return;
         if (m_recoveryFile.isEmpty())
             m_recoveryFile = ChannelNames::unusedPath(
-                m_names.recoveryFolder(), QFileInfo(m_names.savePath()).completeBaseName() + QStringLiteral("-recovered"),
-                QStringLiteral("INI"));
+                m_names.recoveryFolder(),
+                QFileInfo(m_names.savePath()).completeBaseName() + QStringLiteral("-recovered"), QStringLiteral("INI"));
         ChannelNames::writeFile(m_recoveryFile, names);
         const QString notice = QStringLiteral("The names file could not be read when the program started (%1), so the "
                                               "names of this run were not saved into it. They are saved in %2.")

@@ -25,7 +25,7 @@ SystemDialogs::Request warning(const QString &text, const QString &caption)
 
 } // namespace
 
-CalibrationRunner::CalibrationRunner(TSetupSupporter &supporter) : m_supporter(supporter) {}
+CalibrationRunner::CalibrationRunner(TSetupSupporter &supporter) : m_supporter(supporter) { }
 
 void CalibrationRunner::SetCalibrating(bool calibrating)
 {

@@ -15,9 +15,12 @@ namespace {
 QStringList insertBefore(THighlightType type)
 {
     switch (type) {
-    case THighlightType::htSettings: return {"&Calibration", "&Options", "&Help"};
-    case THighlightType::htCalibration: return {"&Options", "&Help"};
-    case THighlightType::htOptions: break;
+    case THighlightType::htSettings:
+        return {"&Calibration", "&Options", "&Help"};
+    case THighlightType::htCalibration:
+        return {"&Options", "&Help"};
+    case THighlightType::htOptions:
+        break;
     }
     return {"&Help"};
 }

@@ -81,10 +81,18 @@ QImage orient(const QImage &upright, TOrientationType orientation)
         const auto *row = reinterpret_cast<const QRgb *>(upright.constScanLine(y));
         for (int x = 0; x < wb; ++x) {
             switch (orientation) {
-            case TOrientationType::otUp: out.setPixel(x, y, row[x]); break;
-            case TOrientationType::otDown: out.setPixel(wb - 1 - x, hb - 1 - y, row[x]); break;
-            case TOrientationType::otLeft: out.setPixel(y, wb - 1 - x, row[x]); break;
-            case TOrientationType::otRight: out.setPixel(hb - 1 - y, x, row[x]); break;
+            case TOrientationType::otUp:
+                out.setPixel(x, y, row[x]);
+                break;
+            case TOrientationType::otDown:
+                out.setPixel(wb - 1 - x, hb - 1 - y, row[x]);
+                break;
+            case TOrientationType::otLeft:
+                out.setPixel(y, wb - 1 - x, row[x]);
+                break;
+            case TOrientationType::otRight:
+                out.setPixel(hb - 1 - y, x, row[x]);
+                break;
             }
         }
     }

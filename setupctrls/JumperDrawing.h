@@ -11,7 +11,7 @@ namespace JumperDrawing {
 
 struct Metrics
 {
-    int pinInset; // P: centre of the outer pins from the edges
+    int pinInset;  // P: centre of the outer pins from the edges
     int pinRadius; // R
     int cx;
     int cy;

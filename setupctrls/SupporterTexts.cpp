@@ -10,7 +10,7 @@ QString SupporterTexts::header(const QString &cardName, bool bSeries, bool cardF
     if (cardFound)
         return cardName + (bSeries ? QStringLiteral(" Series") : QString()) + QStringLiteral(" Settings Program");
     return QStringLiteral("No ") + cardName + (bSeries ? QStringLiteral(" Series Card") : QString())
-           + QStringLiteral(" Found");
+        + QStringLiteral(" Found");
 }
 
 QString SupporterTexts::menuEntry(const QString &cardName)
@@ -25,11 +25,11 @@ QString SupporterTexts::supportText(const QString &companyName, const QString &c
     return QStringLiteral("There are several ways to get technical support. First and fastest is to skim the "
                           "relevant sections of the manual. However, some questions require personal "
                           "assistance, and ")
-           + companyName + QStringLiteral(" stands ready to provide that help. You can call us ") + callHow
-           + QStringLiteral(" for any of your product questions.")
-           + QStringLiteral("\r\n\r\nIn order to provide the best and fastest support possible, we ask that you be "
-                            "at your computer when you call, and have the ")
-           + companyName + QStringLiteral(" product manual and Software Vantrel CD at hand.");
+        + companyName + QStringLiteral(" stands ready to provide that help. You can call us ") + callHow
+        + QStringLiteral(" for any of your product questions.")
+        + QStringLiteral("\r\n\r\nIn order to provide the best and fastest support possible, we ask that you be "
+                         "at your computer when you call, and have the ")
+        + companyName + QStringLiteral(" product manual and Software Vantrel CD at hand.");
 }
 
 QByteArray SupporterTexts::rtfText(const QString &text)

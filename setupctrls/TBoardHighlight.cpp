@@ -316,8 +316,7 @@ void TBoardHighlight::buildPopup()
     QWidget *parent = parentWidget();
     QPoint place;
     if (m_radioPanel && BoardImage())
-        place = m_radioPanel->pos()
-                + (parent->pos() - QPoint(BoardImage()->DesignLeft(), BoardImage()->DesignTop()));
+        place = m_radioPanel->pos() + (parent->pos() - QPoint(BoardImage()->DesignLeft(), BoardImage()->DesignTop()));
     else if (m_radioPanel)
         place = parent->pos();
     else

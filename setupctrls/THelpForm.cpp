@@ -12,9 +12,7 @@
 using Ctl::TAnchorKind;
 
 THelpForm::THelpForm(TForm *owner, const QByteArray &rtfDocument, const QSize &screenSize)
-    : TForm(owner),
-      m_helpLabel(new TLabel(ClientArea())),
-      m_helpRich(new TRichEdit(ClientArea())),
+    : TForm(owner), m_helpLabel(new TLabel(ClientArea())), m_helpRich(new TRichEdit(ClientArea())),
       m_startButton(new TButton(ClientArea()))
 {
     setObjectName(QStringLiteral("HelpForm"));

@@ -13,8 +13,7 @@
 
 using Ctl::TAnchorKind;
 
-TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QString &caption, int tag,
-                       QPoint place)
+TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QString &caption, int tag, QPoint place)
     : TForm(highlight), m_highlight(highlight)
 {
     SetBorderStyle(Ctl::TFormBorderStyle::bsSizeToolWin);
@@ -36,8 +35,8 @@ TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QSt
     }
     SetCaption(caption);
 
-    const PopupGeometry::Layout layout = PopupGeometry::layout(QSize(ClientWidth(), ClientHeight()), memoHeight,
-                                                               OuterSize() - QSize(width(), height()));
+    const PopupGeometry::Layout layout =
+        PopupGeometry::layout(QSize(ClientWidth(), ClientHeight()), memoHeight, OuterSize() - QSize(width(), height()));
     SetClientWidth(layout.client.width());
     SetClientHeight(layout.client.height());
     SetMinimumOuterSize(OuterSize().width(), OuterSize().height());

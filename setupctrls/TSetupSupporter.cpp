@@ -24,11 +24,9 @@ constexpr int kTickMs = 100;
 } // namespace
 
 TSetupSupporter::TSetupSupporter(QObject *owner)
-    : QObject(owner),
-      m_runner(*this),
+    : QObject(owner), m_runner(*this),
       m_timerWindow(std::make_unique<THiddenTimerWindow>([this](int timerId) { timerWindowProc(timerId); }))
-{
-}
+{ }
 
 TSetupSupporter::~TSetupSupporter()
 {

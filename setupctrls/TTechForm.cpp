@@ -8,8 +8,7 @@
 #include "TabOrder.h"
 
 TTechForm::TTechForm(TForm *owner, const QString &supportText)
-    : TForm(owner),
-      m_techMemo(MemoWindowParts::createMemo(ClientArea(), "TechMemo")),
+    : TForm(owner), m_techMemo(MemoWindowParts::createMemo(ClientArea(), "TechMemo")),
       m_closeButton(MemoWindowParts::createCloseButton(ClientArea(), 165))
 {
     setObjectName(QStringLiteral("TechForm"));

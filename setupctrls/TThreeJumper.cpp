@@ -74,9 +74,12 @@ void TThreeJumper::SetAllowOpen(bool allow)
 TJumperState TThreeJumper::NextState(TJumperState state, bool allowOpen)
 {
     switch (state) {
-    case TJumperState::jsOpen: return TJumperState::jsLeft;
-    case TJumperState::jsLeft: return TJumperState::jsRight;
-    case TJumperState::jsRight: break;
+    case TJumperState::jsOpen:
+        return TJumperState::jsLeft;
+    case TJumperState::jsLeft:
+        return TJumperState::jsRight;
+    case TJumperState::jsRight:
+        break;
     }
     return allowOpen ? TJumperState::jsOpen : TJumperState::jsLeft;
 }
@@ -100,8 +103,8 @@ void TThreeJumper::Paint(QPainter &canvas)
     const bool vertical = JumperDrawing::isVertical(m_orientation);
     const int wb = vertical ? Height() : Width();
     const int hb = vertical ? Width() : Height();
-    m_uprightBitmap = JumperDrawing::upright(wb, hb, m_state, {backgroundColor(), m_baseColor, m_pinColor, m_jumperColor},
-                                             m_borderStyle);
+    m_uprightBitmap = JumperDrawing::upright(
+        wb, hb, m_state, {backgroundColor(), m_baseColor, m_pinColor, m_jumperColor}, m_borderStyle);
     m_orientedBitmap = JumperDrawing::orient(m_uprightBitmap, m_orientation);
     if (m_swapPending) {
         m_swapPending = false;

@@ -135,9 +135,9 @@ private slots:
         if (!wholePaint) {
             const QImage under = largest->IdleImage();
             QBENCHMARK {
-                for (const auto &[strength, whiteCore] : {std::pair{style.idleStrength, false},
-                                                          std::pair{style.focusStrength, true},
-                                                          std::pair{style.hotStrength, false}}) {
+                for (const auto &[strength, whiteCore] :
+                     {std::pair{style.idleStrength, false}, std::pair{style.focusStrength, true},
+                      std::pair{style.hotStrength, false}}) {
                     QImage look = under.copy();
                     HighlightStyle::tintEllipse(look, strength, style.tint, whiteCore);
                 }

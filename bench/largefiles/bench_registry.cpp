@@ -37,7 +37,8 @@ bool writeLargeUserReg(const QString &path, qint64 megabytes)
     QByteArray chunk;
     file.write("WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n#arch=win64\n");
     for (qint64 keyNumber = 0; file.size() < megabytes * 1024 * 1024; ++keyNumber) {
-        chunk += "\n[Software\\\\Filler\\\\Key" + QByteArray::number(keyNumber) + "] 1700000000\n#time=1d9c0e5a1b2c3d4\n";
+        chunk +=
+            "\n[Software\\\\Filler\\\\Key" + QByteArray::number(keyNumber) + "] 1700000000\n#time=1d9c0e5a1b2c3d4\n";
         for (int value = 0; value < 10; ++value)
             chunk += "\"Value" + QByteArray::number(value) + "\"=\"some setting text that fills a line\"\n";
         if (chunk.size() > (1 << 20)) {

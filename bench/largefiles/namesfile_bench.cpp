@@ -89,7 +89,8 @@ Figure median(const std::function<void()> &prepare, const std::function<void()> 
         prepare();
         figures.push_back(inChild(work));
     }
-    std::sort(figures.begin(), figures.end(), [](const Figure &a, const Figure &b) { return a.milliseconds < b.milliseconds; });
+    std::sort(figures.begin(), figures.end(),
+              [](const Figure &a, const Figure &b) { return a.milliseconds < b.milliseconds; });
     return figures[kRuns / 2];
 }
 
@@ -100,7 +101,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     const QString path = QDir(folder).filePath(QStringLiteral("relaydesk.INI"));
-    std::printf("| names file | size | start: read the names | end: merging save | peak memory above an idle process |\n");
+    std::printf(
+        "| names file | size | start: read the names | end: merging save | peak memory above an idle process |\n");
     std::printf("|---|---|---|---|---|\n");
     const std::pair<const char *, QByteArray> files[] = {{"many other sections", manySections()},
                                                          {"huge names section", hugeNamesSection()}};
@@ -120,7 +122,8 @@ int main(int argc, char **argv)
             ChannelNames::saveChanges(path, {path}, found.names, shown);
         });
         std::printf("| %s | %.1f MB | %.1f ms | %.1f ms (read included) | %.1f MB |\n", label, contents.size() / 1e6,
-                    start.milliseconds, end.milliseconds, (std::max(start.peakKiB, end.peakKiB) - idle.peakKiB) / 1024.0);
+                    start.milliseconds, end.milliseconds,
+                    (std::max(start.peakKiB, end.peakKiB) - idle.peakKiB) / 1024.0);
     }
     QFile::remove(path);
     return 0;

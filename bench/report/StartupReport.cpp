@@ -22,8 +22,7 @@ StartupReport *StartupReport::createIfAsked(QObject *application)
 }
 
 StartupReport::StartupReport(QObject *application)
-    : QObject(application),
-      m_path(qEnvironmentVariable("VARN_BENCH_REPORT")),
+    : QObject(application), m_path(qEnvironmentVariable("VARN_BENCH_REPORT")),
       m_until(qEnvironmentVariable("VARN_BENCH_UNTIL", QStringLiteral("first-frame"))),
       m_stay(qEnvironmentVariableIntValue("VARN_BENCH_STAY") == 1)
 {

@@ -27,7 +27,8 @@ Program Program::parse(const std::string &text)
 {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw std::invalid_argument("'" + text + "': expected NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]");
+        throw std::invalid_argument("'" + text
+                                    + "': expected NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]");
     Program program;
     program.name = text.substr(0, eq);
     std::stringstream rest(text.substr(eq + 1));
@@ -48,7 +49,8 @@ Program Program::parse(const std::string &text)
         } else if (option == "reference") {
             program.reference = true;
         } else {
-            throw std::invalid_argument("'" + option + "': unknown option (use until=MARK, idle=PERCENT, floor=NAME or reference)");
+            throw std::invalid_argument("'" + option
+                                        + "': unknown option (use until=MARK, idle=PERCENT, floor=NAME or reference)");
         }
     }
     return program;
@@ -56,8 +58,7 @@ Program Program::parse(const std::string &text)
 
 ProgramRun::ProgramRun(const Program &program, std::string reportPath, std::string logPath, bool stay)
     : m_program(program), m_reportPath(std::move(reportPath)), m_logPath(std::move(logPath)), m_stay(stay)
-{
-}
+{ }
 
 void ProgramRun::setChildSignalMask(const sigset_t &mask) { childSignalMask = mask; }
 

@@ -165,7 +165,7 @@ void waitForAll(const std::vector<ProgramRun *> &runs, int timeoutSeconds)
 class Bench
 {
 public:
-    explicit Bench(Options options) : m_options(std::move(options)) {}
+    explicit Bench(Options options) : m_options(std::move(options)) { }
 
     void startupRounds()
     {
@@ -218,14 +218,14 @@ public:
             const std::optional<long long> cpu = all[i]->cpuNs();
             const std::optional<long long> waits = all[i]->mainThreadWaits();
             const bool measured = all[i]->ready() && cpu && cpuBefore[i] && waits && waitsBefore[i];
-            m_summary.add(name, kIdleCpu,
-                          measured ? std::optional<double>(double(*cpu - *cpuBefore[i]) /
-                                                           (m_options.idleSeconds * 1e9) * 100.0)
-                                   : std::nullopt);
+            m_summary.add(
+                name, kIdleCpu,
+                measured ? std::optional<double>(double(*cpu - *cpuBefore[i]) / (m_options.idleSeconds * 1e9) * 100.0)
+                         : std::nullopt);
             m_summary.add(name, kIdleWakeups,
-                          measured ? std::optional<double>(double(*waits - *waitsBefore[i]) * 60.0 /
-                                                           m_options.idleSeconds)
-                                   : std::nullopt);
+                          measured
+                              ? std::optional<double>(double(*waits - *waitsBefore[i]) * 60.0 / m_options.idleSeconds)
+                              : std::nullopt);
             all[i]->stop();
         }
         waitForAll(all, kRunTimeoutSeconds);
@@ -311,7 +311,9 @@ private:
             target = "≤ " + number(absoluteTarget, 2) + unit;
             met = ours ? (*ours <= *absoluteTarget ? "yes" : "**no**") : "?";
         }
-        const auto withUnit = [&](std::optional<double> value) { return number(value, decimals) + (value ? unit : ""); };
+        const auto withUnit = [&](std::optional<double> value) {
+            return number(value, decimals) + (value ? unit : "");
+        };
         out << "| " << figure << " | " << withUnit(ours) << " | " << withUnit(floor) << " | " << number(ratio, 2)
             << " | " << target << " | " << met << " |\n";
     }
@@ -332,8 +334,7 @@ private:
         };
         // A figure with a ratio target: against the program's floor, and
         // against the first floor for comparison when that is another.
-        const auto judged = [&](const std::string &figure, const std::string &measure, double ratio,
-                                const char *unit) {
+        const auto judged = [&](const std::string &figure, const std::string &measure, double ratio, const char *unit) {
             row(out, label + figure + against, m_summary.median(p, measure), m_summary.median(floor, measure), 1,
                 target(ratio), std::nullopt, unit);
             if (floor != firstFloor)
@@ -384,9 +385,10 @@ int main(int argc, char **argv)
         options = parseOptions(argc, argv);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
-        std::fprintf(stderr, "usage: startup_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--label TEXT] "
-                             "[--out FILE] [--work DIR] FLOOR=PATH "
-                             "NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]...\n");
+        std::fprintf(stderr,
+                     "usage: startup_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--label TEXT] "
+                     "[--out FILE] [--work DIR] FLOOR=PATH "
+                     "NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]...\n");
         return 2;
     }
     // Children are reaped with sigtimedwait, so SIGCHLD stays blocked here;

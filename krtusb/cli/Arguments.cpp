@@ -9,10 +9,7 @@
 
 namespace krtusb {
 
-Arguments::Arguments(std::vector<std::string> words)
-    : m_words(std::move(words))
-{
-}
+Arguments::Arguments(std::vector<std::string> words) : m_words(std::move(words)) { }
 
 bool Arguments::takeFlag(const std::string &name)
 {
@@ -42,10 +39,7 @@ std::optional<std::string> Arguments::takeOption(const std::string &name)
     return std::nullopt;
 }
 
-bool Arguments::hasMore() const
-{
-    return !m_words.empty();
-}
+bool Arguments::hasMore() const { return !m_words.empty(); }
 
 std::string Arguments::next(const std::string &what)
 {

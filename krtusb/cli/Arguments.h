@@ -10,7 +10,8 @@ namespace krtusb {
 // The words after the command name. Handlers take options first (they may
 // stand anywhere), then the positional words in order, then call finish().
 // Every problem throws CliError naming the word.
-class Arguments {
+class Arguments
+{
 public:
     explicit Arguments(std::vector<std::string> words);
 

@@ -9,15 +9,9 @@ namespace krtusb {
 
 namespace {
 
-uint16_t outputsOf(const Reading &reading)
-{
-    return static_cast<uint16_t>(reading.bytes[0] | reading.bytes[1] << 8);
-}
+uint16_t outputsOf(const Reading &reading) { return static_cast<uint16_t>(reading.bytes[0] | reading.bytes[1] << 8); }
 
-uint16_t inputsOf(const Reading &reading)
-{
-    return static_cast<uint16_t>(reading.bytes[2] | reading.bytes[3] << 8);
-}
+uint16_t inputsOf(const Reading &reading) { return static_cast<uint16_t>(reading.bytes[2] | reading.bytes[3] << 8); }
 
 std::string jsonString(const std::string &text)
 {
@@ -47,22 +41,19 @@ std::string faultText(const Device &device)
     return "none";
 }
 
-std::string loopbackText(uint16_t mask)
-{
-    return mask == 0 ? "none" : mask == 0xFFFF ? "all" : hexText(mask);
-}
+std::string loopbackText(uint16_t mask) { return mask == 0 ? "none" : mask == 0xFFFF ? "all" : hexText(mask); }
 
 std::string identityText(const Device &device)
 {
-    return device.name + " (PID " + hexText(device.productId) + (isCompatible(device.productId) ? "" : ", not compatible")
-        + ")";
+    return device.name + " (PID " + hexText(device.productId)
+        + (isCompatible(device.productId) ? "" : ", not compatible") + ")";
 }
 
 std::string summaryText(const Device &device)
 {
     return identityText(device) + (device.plugged ? " attached" : " unplugged") + ", outputs "
-        + channelRow(device.outputs) + ", inputs " + channelRow(device.inputLevels()) + ", faults "
-        + faultText(device) + ", loopback " + loopbackText(device.loopbackMask);
+        + channelRow(device.outputs) + ", inputs " + channelRow(device.inputLevels()) + ", faults " + faultText(device)
+        + ", loopback " + loopbackText(device.loopbackMask);
 }
 
 void describeBits(std::vector<std::string> &lines, const std::string &prefix, const char *kind, uint16_t before,
@@ -93,10 +84,7 @@ void describeDevice(std::vector<std::string> &lines, const std::string &prefix, 
 
 } // namespace
 
-bool isCompatible(uint32_t productId)
-{
-    return productId - 0x8010u < 16u;
-}
+bool isCompatible(uint32_t productId) { return productId - 0x8010u < 16u; }
 
 std::string channelRow(uint16_t word)
 {
@@ -115,9 +103,8 @@ std::string readingText(const Reading &reading)
     std::snprintf(bytes, sizeof bytes, "%02X %02X %02X %02X", reading.bytes[0], reading.bytes[1], reading.bytes[2],
                   reading.bytes[3]);
     return "device " + std::to_string(reading.device) + ": " + reading.name + " (PID " + hexText(reading.productId)
-        + ")\n" + "outputs 0-15: " + channelRow(outputsOf(reading))
-        + "   (1 = de-energized/off, 0 = energized/on)\n" + "inputs  0-15: " + channelRow(inputsOf(reading))
-        + "   (1 = high, 0 = low)\n" + "bytes: " + bytes + "\n";
+        + ")\n" + "outputs 0-15: " + channelRow(outputsOf(reading)) + "   (1 = de-energized/off, 0 = energized/on)\n"
+        + "inputs  0-15: " + channelRow(inputsOf(reading)) + "   (1 = high, 0 = low)\n" + "bytes: " + bytes + "\n";
 }
 
 std::string readingJson(const Reading &reading)
@@ -160,9 +147,9 @@ std::string deviceListJson(const Board &board)
         if (!board.devices[i])
             continue;
         const Device &device = *board.devices[i];
-        json += std::string(first ? "" : ",") + "{\"index\":" + std::to_string(i) + ",\"pid\":"
-            + std::to_string(device.productId) + ",\"name\":" + jsonString(device.name) + ",\"compatible\":"
-            + (isCompatible(device.productId) ? "true" : "false") + ",\"attached\":"
+        json += std::string(first ? "" : ",") + "{\"index\":" + std::to_string(i)
+            + ",\"pid\":" + std::to_string(device.productId) + ",\"name\":" + jsonString(device.name)
+            + ",\"compatible\":" + (isCompatible(device.productId) ? "true" : "false") + ",\"attached\":"
             + (device.plugged ? "true" : "false") + ",\"readFault\":" + (device.readFault ? "true" : "false")
             + ",\"writeFault\":" + (device.writeFault ? "true" : "false")
             + ",\"loopback\":" + std::to_string(device.loopbackMask) + ",\"outputs\":" + std::to_string(device.outputs)

@@ -11,7 +11,8 @@
 // How the command-line tool shows the board to a person or a script.
 namespace krtusb {
 
-struct Reading {
+struct Reading
+{
     int32_t device;
     uint32_t productId;
     std::string name;

@@ -2,9 +2,6 @@
 
 namespace krtusb {
 
-CliError::CliError(const std::string &message)
-    : std::runtime_error(message)
-{
-}
+CliError::CliError(const std::string &message) : std::runtime_error(message) { }
 
 } // namespace krtusb

@@ -16,7 +16,8 @@ enum ExitCode : int {
 };
 
 // A command line that cannot be carried out as typed.
-class CliError : public std::runtime_error {
+class CliError : public std::runtime_error
+{
 public:
     explicit CliError(const std::string &message);
 };

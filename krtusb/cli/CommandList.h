@@ -9,7 +9,8 @@ namespace krtusb {
 // A command of the tool as its usage text, manual page and README list it.
 // The usage text is made from the table below; a test holds both documents
 // to it, so a new command is a new row here and a line in each document.
-struct CommandEntry {
+struct CommandEntry
+{
     std::string_view name;
     std::string_view arguments; // empty for a command without any
     std::string_view summary;   // one line; the usage text wraps it

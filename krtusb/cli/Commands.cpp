@@ -59,7 +59,8 @@ const char *hintFor(uint32_t status)
         return "Continue or end that program (see it with 'fuser' on the state file), then try again.";
     case KRTUSB_ERR_OTHER_CONFIG:
         return "Use that configuration (set or unset KRTUSB_CONFIG), let this one take the board over with "
-               "'krtusb reset' (the outputs and inputs set under the other are then lost), or set KRTUSB_STATE to a file of its own.";
+               "'krtusb reset' (the outputs and inputs set under the other are then lost), or set KRTUSB_STATE to a "
+               "file of its own.";
     default:
         return "";
     }
@@ -98,10 +99,7 @@ std::string commandLines()
 
 } // namespace
 
-Commands::Commands(std::ostream &out, std::ostream &err)
-    : m_out(out), m_err(err)
-{
-}
+Commands::Commands(std::ostream &out, std::ostream &err) : m_out(out), m_err(err) { }
 
 int Commands::run(const std::vector<std::string> &words)
 {
@@ -142,9 +140,9 @@ int Commands::dispatch(const std::string &command, Arguments &arguments)
 {
     using Handler = void (Commands::*)(Arguments &);
     static const std::vector<std::pair<std::string, Handler>> handlers = {
-        {"list", &Commands::list},       {"read", &Commands::read},         {"write", &Commands::write},
-        {"input", &Commands::setInput},  {"plug", &Commands::plug},         {"unplug", &Commands::unplug},
-        {"fault", &Commands::fault},     {"loopback", &Commands::loopback}, {"reset", &Commands::reset},
+        {"list", &Commands::list},      {"read", &Commands::read},         {"write", &Commands::write},
+        {"input", &Commands::setInput}, {"plug", &Commands::plug},         {"unplug", &Commands::unplug},
+        {"fault", &Commands::fault},    {"loopback", &Commands::loopback}, {"reset", &Commands::reset},
         {"paths", &Commands::paths},
     };
     if (command == "help" || command == "--help" || command == "-h") {
@@ -292,8 +290,8 @@ void Commands::check(uint32_t status, int32_t device, const char *operation)
     // devices) without changing anything.
     if (status != KRTUSB_ERR_TRANSFER)
         m_board.identify(device);
-    throw BoardError(status, "device " + std::to_string(device) + ": " + operation + " failed: "
-                                 + KRTUSB_StatusText(status));
+    throw BoardError(status,
+                     "device " + std::to_string(device) + ": " + operation + " failed: " + KRTUSB_StatusText(status));
 }
 
 std::string Commands::usage()
@@ -305,7 +303,8 @@ to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
 0 = energized/on; input bit 1 = high, 0 = low.
 
 Commands:
-)" + commandLines() + R"(
+)" + commandLines()
+        + R"(
 Environment:
   KRTUSB_CONFIG   board configuration file (unset: one USB-VARN-16 at 0)
   KRTUSB_STATE    state file (default $XDG_RUNTIME_DIR/krtusb/state,

@@ -14,7 +14,8 @@ class Arguments;
 // The commands of the krtusb tool. Reads and writes of outputs go through
 // the device calls as a program would make them; maintenance uses the
 // virtual board directly.
-class Commands {
+class Commands
+{
 public:
     Commands(std::ostream &out, std::ostream &err);
 

@@ -16,10 +16,7 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void onInterrupt(int)
-{
-    interrupted = 1;
-}
+void onInterrupt(int) { interrupted = 1; }
 
 std::string clockText()
 {
@@ -35,15 +32,13 @@ std::string clockText()
 
 } // namespace
 
-Watcher::Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err)
-    : m_board(board), m_out(out), m_err(err)
-{
-}
+Watcher::Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err) : m_board(board), m_out(out), m_err(err) { }
 
 int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval)
 {
     // Without SA_RESTART, so that the signal cuts the sleep short.
-    struct sigaction action {};
+    struct sigaction action
+    { };
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);

@@ -11,7 +11,8 @@ namespace krtusb {
 class VirtualBoard;
 
 // Prints the board, then every change to it, until SIGINT arrives.
-class Watcher {
+class Watcher
+{
 public:
     Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err);
 

@@ -2,7 +2,4 @@
 
 #include <iostream>
 
-int main(int argc, char **argv)
-{
-    return krtusb::Commands(std::cout, std::cerr).run({argv + 1, argv + argc});
-}
+int main(int argc, char **argv) { return krtusb::Commands(std::cout, std::cerr).run({argv + 1, argv + argc}); }

@@ -20,10 +20,7 @@ void Board::setConfigFile(const std::string &canonicalPath)
     configName = canonicalPath;
 }
 
-std::string Board::configText() const
-{
-    return configName.empty() ? "the built-in board" : configName;
-}
+std::string Board::configText() const { return configName.empty() ? "the built-in board" : configName; }
 
 uint32_t Board::attachedMask() const
 {

@@ -13,7 +13,8 @@ inline constexpr int kSlotCount = 32;
 
 // The device slots of the virtual board, and the configuration they were
 // powered on from: which file (its source) and which text (its identity).
-struct Board {
+struct Board
+{
     std::array<std::optional<Device>, kSlotCount> devices;
     uint64_t configIdentity = 0;
     uint64_t configSource = 0;

@@ -8,7 +8,8 @@ namespace krtusb {
 
 // A failed board operation: the status the device calls return, and a
 // message for a person that says what went wrong.
-class BoardError : public std::runtime_error {
+class BoardError : public std::runtime_error
+{
 public:
     BoardError(uint32_t status, const std::string &message);
 

@@ -13,7 +13,8 @@ namespace krtusb {
 // The power-on board as the configuration file named by KRTUSB_CONFIG
 // describes it (the built-in board when the variable is unset or empty).
 // The parsed file, or its error, is kept until the file changes.
-class ConfigSource {
+class ConfigSource
+{
 public:
     static constexpr const char *kVariable = "KRTUSB_CONFIG";
 
@@ -24,7 +25,8 @@ public:
     static std::string description();
 
 private:
-    struct FileStamp {
+    struct FileStamp
+    {
         dev_t device = 0;
         ino_t inode = 0;
         off_t size = -1;

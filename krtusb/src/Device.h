@@ -16,7 +16,8 @@ inline constexpr const char *kDefaultName = "USB-VARN-16";
 inline constexpr uint16_t kPowerOnOutputs = 0xFFFF;
 
 // One virtual device as it sits in a slot of the board.
-struct Device {
+struct Device
+{
     uint32_t productId = kDefaultProductId;
     std::string name = kDefaultName;
     uint16_t outputs = kPowerOnOutputs;

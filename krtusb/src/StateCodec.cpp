@@ -47,20 +47,11 @@ void put64(uint8_t *at, uint64_t v)
     put32(at + 4, static_cast<uint32_t>(v >> 32));
 }
 
-uint16_t get16(const uint8_t *at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
+uint16_t get16(const uint8_t *at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 
-uint32_t get32(const uint8_t *at)
-{
-    return get16(at) | static_cast<uint32_t>(get16(at + 2)) << 16;
-}
+uint32_t get32(const uint8_t *at) { return get16(at) | static_cast<uint32_t>(get16(at + 2)) << 16; }
 
-uint64_t get64(const uint8_t *at)
-{
-    return get32(at) | static_cast<uint64_t>(get32(at + 4)) << 32;
-}
+uint64_t get64(const uint8_t *at) { return get32(at) | static_cast<uint64_t>(get32(at + 4)) << 32; }
 
 bool allZero(std::span<const uint8_t> bytes)
 {
@@ -69,8 +60,8 @@ bool allZero(std::span<const uint8_t> bytes)
 
 void encodeSlot(const Device &device, uint8_t *slot)
 {
-    slot[0] = static_cast<uint8_t>(kOccupied | (device.plugged ? kPlugged : 0)
-                                   | (device.readFault ? kReadFault : 0) | (device.writeFault ? kWriteFault : 0));
+    slot[0] = static_cast<uint8_t>(kOccupied | (device.plugged ? kPlugged : 0) | (device.readFault ? kReadFault : 0)
+                                   | (device.writeFault ? kWriteFault : 0));
     const std::size_t nameLength = std::min(device.name.size(), kMaxNameLength);
     slot[1] = static_cast<uint8_t>(nameLength);
     put16(slot + 2, device.outputs);

@@ -17,7 +17,8 @@ namespace krtusb {
 // read-modify-write from one process never loses another's change. The
 // descriptor stays open between calls; it is reopened when the path
 // changes, the file is removed or replaced, or the process has forked.
-class StateFile {
+class StateFile
+{
 public:
     // The stored board; powerOn when the file is new or empty, or was
     // written from an earlier text of the same configuration file. A board

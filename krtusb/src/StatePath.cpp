@@ -18,10 +18,7 @@ namespace {
 constexpr const char *kDefaultFileName = "state";
 
 // Takes errno before anything else can change it.
-std::string errnoText()
-{
-    return std::strerror(errno);
-}
+std::string errnoText() { return std::strerror(errno); }
 
 std::string joined(const std::string &folder, const std::string &name)
 {
@@ -36,10 +33,7 @@ std::string withoutTrailingSlashes(std::string path)
     return path;
 }
 
-bool isLinkOrNotFolder(int error)
-{
-    return error == ELOOP || error == ENOTDIR;
-}
+bool isLinkOrNotFolder(int error) { return error == ELOOP || error == ENOTDIR; }
 
 // Why a folder, judged on its open descriptor, is not this user's alone.
 std::optional<std::string> ownFolderProblem(int folder)
@@ -54,10 +48,7 @@ std::optional<std::string> ownFolderProblem(int folder)
     return std::nullopt;
 }
 
-BoardError accessError(const std::string &message)
-{
-    return BoardError(KRTUSB_ERR_STATE_ACCESS, message);
-}
+BoardError accessError(const std::string &message) { return BoardError(KRTUSB_ERR_STATE_ACCESS, message); }
 
 } // namespace
 
@@ -93,13 +84,12 @@ UniqueFd StatePath::open() const
     const std::string name = m_file.substr(m_file.rfind('/') + 1);
     if (name.empty() || name == "." || name == "..")
         throw accessError(std::string(kVariable) + " (" + m_file + ") names a folder; set it to the path of a file");
-    const auto refuse = [&](const std::string &problem) {
-        return accessError("state file " + m_file + " " + problem);
-    };
+    const auto refuse = [&](const std::string &problem) { return accessError("state file " + m_file + " " + problem); };
     UniqueFd fd(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
     if (!fd.valid())
-        throw refuse(errno == ELOOP ? std::string("is a symbolic link; remove it or set ") + kVariable + " to a file of yours"
-                                    : "cannot be opened: " + errnoText());
+        throw refuse(errno == ELOOP
+                         ? std::string("is a symbolic link; remove it or set ") + kVariable + " to a file of yours"
+                         : "cannot be opened: " + errnoText());
     struct stat info;
     if (::fstat(fd.get(), &info) != 0)
         throw refuse("cannot be examined: " + errnoText());
@@ -127,7 +117,8 @@ UniqueFd StatePath::openBaseFolder() const
         throw refuse("is not an absolute path");
     UniqueFd fd(::open(m_base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid())
-        throw refuse(isLinkOrNotFolder(errno) ? "is a symbolic link or not a folder" : "cannot be opened: " + errnoText());
+        throw refuse(isLinkOrNotFolder(errno) ? "is a symbolic link or not a folder"
+                                              : "cannot be opened: " + errnoText());
     if (const auto problem = ownFolderProblem(fd.get()))
         throw refuse(*problem);
     return fd;
@@ -144,7 +135,8 @@ UniqueFd StatePath::openPrivateFolder(int base) const
     // In a shared folder such as /tmp someone else may have put it there first.
     UniqueFd fd(::openat(base, m_privateFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid())
-        throw refuse(isLinkOrNotFolder(errno) ? "is a symbolic link or not a folder" : "cannot be opened: " + errnoText());
+        throw refuse(isLinkOrNotFolder(errno) ? "is a symbolic link or not a folder"
+                                              : "cannot be opened: " + errnoText());
     if (const auto problem = ownFolderProblem(fd.get()))
         throw refuse(*problem);
     return fd;

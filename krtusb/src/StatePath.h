@@ -10,7 +10,8 @@ namespace krtusb {
 // $XDG_RUNTIME_DIR/krtusb/state, otherwise /tmp/krtusb-<uid>/state.
 // The default folders are opened without following links and checked on
 // the open descriptor, so that nobody can swap them between check and use.
-class StatePath {
+class StatePath
+{
 public:
     static constexpr const char *kVariable = "KRTUSB_STATE";
     static constexpr const char *kRuntimeVariable = "XDG_RUNTIME_DIR";

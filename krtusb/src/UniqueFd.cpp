@@ -11,10 +11,7 @@ UniqueFd &UniqueFd::operator=(UniqueFd &&other) noexcept
     return *this;
 }
 
-UniqueFd::~UniqueFd()
-{
-    reset();
-}
+UniqueFd::~UniqueFd() { reset(); }
 
 int UniqueFd::release()
 {

@@ -9,10 +9,7 @@ namespace krtusb {
 
 namespace {
 
-std::string deviceText(int32_t index)
-{
-    return "device " + std::to_string(index);
-}
+std::string deviceText(int32_t index) { return "device " + std::to_string(index); }
 
 // The slot index meant by a device index; -3 stands for the one attached device.
 int slotOf(const Board &board, int32_t index)
@@ -27,8 +24,9 @@ int slotOf(const Board &board, int32_t index)
         return std::countr_zero(mask);
     }
     if (index < 0 || index >= kSlotCount)
-        throw BoardError(KRTUSB_ERR_BAD_INDEX, "device index " + std::to_string(index)
-                                                   + " is out of range (0 to 31, or -3 for the only device)");
+        throw BoardError(KRTUSB_ERR_BAD_INDEX,
+                         "device index " + std::to_string(index)
+                             + " is out of range (0 to 31, or -3 for the only device)");
     return index;
 }
 
@@ -50,17 +48,11 @@ uint16_t channelBit(int32_t channel, const char *kind)
     return static_cast<uint16_t>(1u << channel);
 }
 
-uint16_t withBit(uint16_t word, uint16_t bit, bool level)
-{
-    return level ? word | bit : word & ~bit;
-}
+uint16_t withBit(uint16_t word, uint16_t bit, bool level) { return level ? word | bit : word & ~bit; }
 
 } // namespace
 
-uint32_t VirtualBoard::attachedMask()
-{
-    return snapshot().attachedMask();
-}
+uint32_t VirtualBoard::attachedMask() { return snapshot().attachedMask(); }
 
 VirtualBoard::Identity VirtualBoard::identify(int32_t index)
 {
@@ -98,9 +90,8 @@ Board VirtualBoard::snapshot()
 
 void VirtualBoard::setInput(int32_t index, int32_t input, bool level)
 {
-    change(index, false, [&](Device &device) {
-        device.inputs = withBit(device.inputs, channelBit(input, "input"), level);
-    });
+    change(index, false,
+           [&](Device &device) { device.inputs = withBit(device.inputs, channelBit(input, "input"), level); });
 }
 
 void VirtualBoard::plug(int32_t index, std::optional<uint32_t> productId, std::optional<std::string> name)

@@ -16,9 +16,11 @@ namespace krtusb {
 // configuration, their live state in the shared state file. Every
 // operation throws BoardError with a status and a message on failure.
 // Device indexes are 0 to 31, or -3 for the one attached device.
-class VirtualBoard {
+class VirtualBoard
+{
 public:
-    struct Identity {
+    struct Identity
+    {
         uint32_t productId;
         std::string name;
     };

@@ -17,8 +17,7 @@ krtusb::VirtualBoard &board()
     return *instance;
 }
 
-template <typename Work>
-uint32_t statusOf(Work work) noexcept
+template <typename Work> uint32_t statusOf(Work work) noexcept
 {
     try {
         work();
@@ -119,9 +118,6 @@ const char *KRTUSB_StatusText(uint32_t Status)
     }
 }
 
-uint32_t KRTUSB_BoardKind(void)
-{
-    return KRTUSB_KIND_VIRTUAL;
-}
+uint32_t KRTUSB_BoardKind(void) { return KRTUSB_KIND_VIRTUAL; }
 
 } // extern "C"

@@ -26,25 +26,13 @@ void TestBoardFiles::useConfig(const QByteArray &text)
     qputenv("KRTUSB_CONFIG", configPath().toLocal8Bit());
 }
 
-void TestBoardFiles::useBuiltInBoard()
-{
-    qunsetenv("KRTUSB_CONFIG");
-}
+void TestBoardFiles::useBuiltInBoard() { qunsetenv("KRTUSB_CONFIG"); }
 
-QString TestBoardFiles::folder() const
-{
-    return m_dir.path();
-}
+QString TestBoardFiles::folder() const { return m_dir.path(); }
 
-QString TestBoardFiles::configPath() const
-{
-    return m_dir.filePath("board.conf");
-}
+QString TestBoardFiles::configPath() const { return m_dir.filePath("board.conf"); }
 
-QString TestBoardFiles::statePath() const
-{
-    return m_dir.filePath("state");
-}
+QString TestBoardFiles::statePath() const { return m_dir.filePath("state"); }
 
 QByteArray TestBoardFiles::stateBytes() const
 {

@@ -6,7 +6,8 @@
 
 // Points KRTUSB_CONFIG and KRTUSB_STATE into a temporary folder of this
 // test alone, and clears them again when it goes.
-class TestBoardFiles {
+class TestBoardFiles
+{
 public:
     TestBoardFiles();
     ~TestBoardFiles();

@@ -35,7 +35,8 @@ Bytes untouchedBytes()
 
 } // namespace
 
-class TestKrtusbCalls : public QObject {
+class TestKrtusbCalls : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -70,10 +71,7 @@ private:
     TestBoardFiles *m_files = nullptr;
 };
 
-void TestKrtusbCalls::init()
-{
-    m_files = new TestBoardFiles;
-}
+void TestKrtusbCalls::init() { m_files = new TestBoardFiles; }
 
 void TestKrtusbCalls::cleanup()
 {

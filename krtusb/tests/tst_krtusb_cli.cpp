@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QString out;
     QString err;
@@ -52,7 +53,8 @@ std::array<uint8_t, 4> readInProcess(int32_t device)
 
 } // namespace
 
-class TestKrtusbCli : public QObject {
+class TestKrtusbCli : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -81,10 +83,7 @@ private:
     TestBoardFiles *m_files = nullptr;
 };
 
-void TestKrtusbCli::init()
-{
-    m_files = new TestBoardFiles;
-}
+void TestKrtusbCli::init() { m_files = new TestBoardFiles; }
 
 void TestKrtusbCli::cleanup()
 {
@@ -217,14 +216,15 @@ void TestKrtusbCli::failingDeviceCallsExplainWhatToDo_data()
     QTest::addColumn<QString>("advice");
     QTest::newRow("unplugged") << QStringList{"unplug", "0"} << QStringList{"read", "0"} << "device 0 is unplugged"
                                << "krtusb plug INDEX";
-    QTest::newRow("empty slot") << QStringList{"list"} << QStringList{"write", "6", "0", "1"}
-                                << "no device at index 6" << "krtusb list";
-    QTest::newRow("two devices for -3") << QStringList{"plug", "1"} << QStringList{"read", "-3"}
-                                        << "but 2 are attached" << "instead of -3";
-    QTest::newRow("read fault") << QStringList{"fault", "0", "read"} << QStringList{"read", "0"}
-                                << "read failed" << "krtusb fault INDEX none";
+    QTest::newRow("empty slot") << QStringList{"list"} << QStringList{"write", "6", "0", "1"} << "no device at index 6"
+                                << "krtusb list";
+    QTest::newRow("two devices for -3") << QStringList{"plug", "1"} << QStringList{"read", "-3"} << "but 2 are attached"
+                                        << "instead of -3";
+    QTest::newRow("read fault") << QStringList{"fault", "0", "read"} << QStringList{"read", "0"} << "read failed"
+                                << "krtusb fault INDEX none";
     QTest::newRow("write fault") << QStringList{"fault", "0", "both"} << QStringList{"write", "0", "1", "0"}
-                                 << "write failed" << "krtusb fault INDEX none";
+                                 << "write failed"
+                                 << "krtusb fault INDEX none";
 }
 
 void TestKrtusbCli::failingDeviceCallsExplainWhatToDo()
@@ -244,7 +244,8 @@ void TestKrtusbCli::failingDeviceCallsExplainWhatToDo()
 void TestKrtusbCli::badConfigurationNamesLine()
 {
     m_files->useConfig("device 0\ndevice 1 pid=0x80G0\n");
-    for (const QStringList &arguments : {QStringList{"list"}, QStringList{"read", "0"}, QStringList{"write", "0", "1", "0"}}) {
+    for (const QStringList &arguments :
+         {QStringList{"list"}, QStringList{"read", "0"}, QStringList{"write", "0", "1", "0"}}) {
         const Run run = runCli(arguments);
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.err.contains(m_files->configPath() + ":2: product ID '0x80G0'"), qPrintable(run.err));

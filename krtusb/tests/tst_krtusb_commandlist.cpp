@@ -102,7 +102,8 @@ QString fileText(const QString &path)
 
 } // namespace
 
-class TestKrtusbCommandList : public QObject {
+class TestKrtusbCommandList : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -135,8 +136,9 @@ void TestKrtusbCommandList::namesWhatADocumentGetsWrong()
     page.replace(QStringLiteral(".TP\n.B paths\n"), QStringLiteral(".TP\n.B pathz\n"));
     page.replace(QStringLiteral(".BI unplug \" DEVICE\""), QStringLiteral(".B unplug"));
     const QStringList problems = problemsOf(manPageCommands(page));
-    QCOMPARE(problems, (QStringList{"gives \"unplug\" where the tool has \"unplug DEVICE\"", "lacks \"paths\"",
-                                    "lists \"pathz\", which the tool does not have"}));
+    QCOMPARE(problems,
+             (QStringList{"gives \"unplug\" where the tool has \"unplug DEVICE\"", "lacks \"paths\"",
+                          "lists \"pathz\", which the tool does not have"}));
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbCommandList)

@@ -15,10 +15,7 @@ namespace {
 constexpr int kRounds = 400;
 constexpr int kChannelsEach = 4;
 
-int levelAt(int round, int channel)
-{
-    return (round + channel) % 2;
-}
+int levelAt(int round, int channel) { return (round + channel) % 2; }
 
 uint16_t word(const std::array<uint8_t, 4> &bytes, int firstByte)
 {
@@ -64,7 +61,8 @@ int exercise(bool inputs, int firstChannel)
 
 } // namespace
 
-class TestKrtusbConcurrency : public QObject {
+class TestKrtusbConcurrency : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -78,7 +76,8 @@ void TestKrtusbConcurrency::concurrentWritersLoseNothing()
     std::array<uint8_t, 4> bytes{};
     QCOMPARE(DIO_ReadAll(0, bytes.data()), 0u);
 
-    struct Writer {
+    struct Writer
+    {
         bool inputs;
         int firstChannel;
     };

@@ -48,7 +48,8 @@ QString boardError(uint32_t expectedStatus)
     try {
         VirtualBoard().snapshot();
     } catch (const BoardError &e) {
-        return e.status() == expectedStatus ? QString::fromStdString(e.what()) : "status " + QString::number(e.status());
+        return e.status() == expectedStatus ? QString::fromStdString(e.what())
+                                            : "status " + QString::number(e.status());
     }
     return {};
 }
@@ -99,7 +100,8 @@ QString arrangeRuntimeFolder(const QString &arrangement, const QString &root, co
 
 } // namespace
 
-class TestKrtusbFiles : public QObject {
+class TestKrtusbFiles : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -132,10 +134,7 @@ private:
     TestBoardFiles *m_files = nullptr;
 };
 
-void TestKrtusbFiles::init()
-{
-    m_files = new TestBoardFiles;
-}
+void TestKrtusbFiles::init() { m_files = new TestBoardFiles; }
 
 void TestKrtusbFiles::cleanup()
 {
@@ -178,8 +177,8 @@ void TestKrtusbFiles::configDescribesDevices()
 
 void TestKrtusbFiles::configSkipsCommentsBlankLinesAndCarriageReturns()
 {
-    const Board board = parseBoardConfig("# a board\r\n\r\n   \t\r\n  # indented comment\r\ndevice 1 name=A\r\n",
-                                         "board.conf");
+    const Board board =
+        parseBoardConfig("# a board\r\n\r\n   \t\r\n  # indented comment\r\ndevice 1 name=A\r\n", "board.conf");
     QCOMPARE(board.attachedMask(), 2u);
     QCOMPARE(board.devices[1]->name, std::string("A"));
     QCOMPARE(parseBoardConfig("", "empty").attachedMask(), 0u);
@@ -194,15 +193,14 @@ void TestKrtusbFiles::badConfigNamesLine_data()
     QTest::newRow("index too large") << QByteArray("\n\ndevice 32\n") << "board.conf:3: device index '32'";
     QTest::newRow("negative index") << QByteArray("device -3\n") << "board.conf:1: device index '-3'";
     QTest::newRow("bad product ID") << QByteArray("device 0 pid=80x10\n") << "board.conf:1: product ID '80x10'";
-    QTest::newRow("product ID too large") << QByteArray("device 0 pid=0x100000000\n")
-                                          << "board.conf:1: product ID '0x100000000'";
+    QTest::newRow("product ID too large")
+        << QByteArray("device 0 pid=0x100000000\n") << "board.conf:1: product ID '0x100000000'";
     QTest::newRow("name too long") << QByteArray("device 0 name=" + QByteArray(64, 'n') + "\n")
                                    << "board.conf:1: name '" + QString(64, 'n') + "' is longer than 63";
     QTest::newRow("unclosed quote") << QByteArray("device 0 name=\"Open\n") << "board.conf:1: a double quote";
     QTest::newRow("inputs too wide") << QByteArray("device 0 inputs=0x10000\n") << "board.conf:1: inputs '0x10000'";
     QTest::newRow("bad loopback") << QByteArray("device 0 loopback=some\n") << "board.conf:1: loopback 'some'";
-    QTest::newRow("bad fault") << QByteArray("device 0 fail=read,sometimes\n")
-                               << "board.conf:1: fault 'sometimes'";
+    QTest::newRow("bad fault") << QByteArray("device 0 fail=read,sometimes\n") << "board.conf:1: fault 'sometimes'";
     QTest::newRow("unknown setting") << QByteArray("device 0 colour=red\n") << "board.conf:1: unknown setting 'colour'";
     QTest::newRow("bare word") << QByteArray("device 0 broken\n") << "board.conf:1: unknown word 'broken'";
     QTest::newRow("defined twice") << QByteArray("device 4\n# again\ndevice 4 pid=1\n")
@@ -350,15 +348,24 @@ void TestKrtusbFiles::unsafeRuntimeFolderIsRefused_data()
 {
     QTest::addColumn<QString>("arrangement");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("another user's") << "another user's" << "belongs to another user";
-    QTest::newRow("group-writable") << "group-writable" << "can be written by other users";
-    QTest::newRow("world-writable like /tmp") << "world-writable like /tmp" << "can be written by other users";
-    QTest::newRow("relative") << "relative" << "XDG_RUNTIME_DIR (runtime) is not an absolute path";
-    QTest::newRow("symbolic link") << "symbolic link" << "is a symbolic link or not a folder";
-    QTest::newRow("symbolic link with a slash") << "symbolic link with a slash" << "is a symbolic link or not a folder";
-    QTest::newRow("private folder a link") << "private folder a link" << "/krtusb is a symbolic link or not a folder";
-    QTest::newRow("private folder shared") << "private folder shared" << "/krtusb can be written by other users";
-    QTest::newRow("state file a link") << "state file a link" << "/krtusb/state is a symbolic link";
+    QTest::newRow("another user's") << "another user's"
+                                    << "belongs to another user";
+    QTest::newRow("group-writable") << "group-writable"
+                                    << "can be written by other users";
+    QTest::newRow("world-writable like /tmp") << "world-writable like /tmp"
+                                              << "can be written by other users";
+    QTest::newRow("relative") << "relative"
+                              << "XDG_RUNTIME_DIR (runtime) is not an absolute path";
+    QTest::newRow("symbolic link") << "symbolic link"
+                                   << "is a symbolic link or not a folder";
+    QTest::newRow("symbolic link with a slash") << "symbolic link with a slash"
+                                                << "is a symbolic link or not a folder";
+    QTest::newRow("private folder a link") << "private folder a link"
+                                           << "/krtusb is a symbolic link or not a folder";
+    QTest::newRow("private folder shared") << "private folder shared"
+                                           << "/krtusb can be written by other users";
+    QTest::newRow("state file a link") << "state file a link"
+                                       << "/krtusb/state is a symbolic link";
 }
 
 void TestKrtusbFiles::unsafeRuntimeFolderIsRefused()
@@ -401,8 +408,7 @@ void TestKrtusbFiles::folderSwappedForLinkLeadsNowhereElse()
         try {
             VirtualBoard().writeOutput(0, 0, false); // a fresh board opens the file afresh
             ++written;
-        } catch (const BoardError &) {
-        }
+        } catch (const BoardError &) { }
     }
     stop = true;
     swapper.join();

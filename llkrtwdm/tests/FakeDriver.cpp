@@ -7,7 +7,8 @@
 #include <cstdlib>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
-#define FAKE_ENTRY(name) FAKE_EXPORT void name() {}
+#define FAKE_ENTRY(name)                                                                                               \
+    FAKE_EXPORT void name() { }
 
 FAKE_EXPORT std::int32_t GetNumCards()
 {

@@ -22,9 +22,8 @@ public:
 
     template <class T> static void addControl()
     {
-        add(T::staticMetaObject.className(), [](TForm *, QObject *container) -> QObject * {
-            return new T(containerWidget(container));
-        });
+        add(T::staticMetaObject.className(),
+            [](TForm *, QObject *container) -> QObject * { return new T(containerWidget(container)); });
     }
 
     template <class T> static void addComponent()

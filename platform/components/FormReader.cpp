@@ -36,7 +36,7 @@ struct PendingReference
 class Loader
 {
 public:
-    Loader(TForm *form, QString path) : m_form(form), m_path(std::move(path)) {}
+    Loader(TForm *form, QString path) : m_form(form), m_path(std::move(path)) { }
 
     void run();
 
@@ -87,7 +87,9 @@ void Loader::run()
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         fail(nullptr, {},
-             QStringLiteral("not valid layout data at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+             QStringLiteral("not valid layout data at offset %1: %2")
+                 .arg(parseError.offset)
+                 .arg(parseError.errorString()));
     if (!doc.isObject())
         fail(nullptr, {}, QStringLiteral("the layout must be one JSON object"));
     const QJsonObject root = doc.object();
@@ -241,7 +243,8 @@ int enumValueOf(const QMetaEnum &enumerator, const QJsonValue &value)
         bool ok = false;
         const int v = enumerator.keyToValue(name.toLatin1().constData(), &ok);
         if (!ok)
-            throw FieldError(QStringLiteral("unknown value \"%1\" for %2").arg(name, QLatin1String(enumerator.name()))
+            throw FieldError(QStringLiteral("unknown value \"%1\" for %2")
+                                 .arg(name, QLatin1String(enumerator.name()))
                                  .toStdString());
         result |= v;
     }
@@ -274,7 +277,9 @@ void Loader::writeValue(QObject *object, const QMetaProperty &property, const QJ
                 throw FieldError("expected true or false");
             variant = value.toBool();
             break;
-        case QMetaType::Int: variant = integerOf(value); break;
+        case QMetaType::Int:
+            variant = integerOf(value);
+            break;
         case QMetaType::UChar: {
             const int v = integerOf(value);
             if (v < 0 || v > 255)
@@ -282,7 +287,9 @@ void Loader::writeValue(QObject *object, const QMetaProperty &property, const QJ
             variant = QVariant::fromValue(static_cast<uchar>(v));
             break;
         }
-        case QMetaType::QString: variant = stringOf(value); break;
+        case QMetaType::QString:
+            variant = stringOf(value);
+            break;
         case QMetaType::QStringList: {
             if (!value.isArray())
                 throw FieldError("expected a list of lines");
@@ -293,7 +300,8 @@ void Loader::writeValue(QObject *object, const QMetaProperty &property, const QJ
             break;
         }
         default:
-            throw FieldError(QStringLiteral("layout data cannot set a value of type %1").arg(QLatin1String(type.name()))
+            throw FieldError(QStringLiteral("layout data cannot set a value of type %1")
+                                 .arg(QLatin1String(type.name()))
                                  .toStdString());
         }
     }

@@ -8,12 +8,12 @@
 namespace {
 struct Probe : QEvent
 {
-    Probe(int type, quint64 serial) : QEvent(QEvent::Type(type)), serial(serial) {}
+    Probe(int type, quint64 serial) : QEvent(QEvent::Type(type)), serial(serial) { }
     const quint64 serial;
 };
 } // namespace
 
-IdleDetector::IdleDetector(QObject *parent) : QObject(parent), m_probeType(QEvent::registerEventType()) {}
+IdleDetector::IdleDetector(QObject *parent) : QObject(parent), m_probeType(QEvent::registerEventType()) { }
 
 void IdleDetector::setActive(bool active)
 {

@@ -17,13 +17,42 @@ constexpr char16_t replacementCharacter = 0xFFFD;
 
 // Destinations whose content is not part of the visible text.
 constexpr std::array<std::string_view, 36> skippedDestinations = {
-    "info", "stylesheet", "pict", "object", "header", "headerl", "headerr",
-    "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
-    "annotation", "fldinst", "themedata", "colorschememapping",
-    "latentstyles", "listtable", "listoverridetable", "rsidtbl", "generator",
-    "xmlnstbl", "datastore", "mmathPr", "revtbl", "filetbl", "bkmkstart",
-    "bkmkend", "nonshppict", "falt", "panose", "fontemb", "fontfile",
-    "userprops", "private",
+    "info",
+    "stylesheet",
+    "pict",
+    "object",
+    "header",
+    "headerl",
+    "headerr",
+    "headerf",
+    "footer",
+    "footerl",
+    "footerr",
+    "footerf",
+    "footnote",
+    "annotation",
+    "fldinst",
+    "themedata",
+    "colorschememapping",
+    "latentstyles",
+    "listtable",
+    "listoverridetable",
+    "rsidtbl",
+    "generator",
+    "xmlnstbl",
+    "datastore",
+    "mmathPr",
+    "revtbl",
+    "filetbl",
+    "bkmkstart",
+    "bkmkend",
+    "nonshppict",
+    "falt",
+    "panose",
+    "fontemb",
+    "fontfile",
+    "userprops",
+    "private",
 };
 
 struct SymbolWord
@@ -33,21 +62,22 @@ struct SymbolWord
 };
 
 constexpr std::array<SymbolWord, 11> symbolWords = {{
-    {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022},
-    {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C},
-    {"rdblquote", 0x201D}, {"tab", u'\t'}, {"line", 0x2028},
-    {"emspace", 0x2003}, {"enspace", 0x2002},
+    {"emdash", 0x2014},
+    {"endash", 0x2013},
+    {"bullet", 0x2022},
+    {"lquote", 0x2018},
+    {"rquote", 0x2019},
+    {"ldblquote", 0x201C},
+    {"rdblquote", 0x201D},
+    {"tab", u'\t'},
+    {"line", 0x2028},
+    {"emspace", 0x2003},
+    {"enspace", 0x2002},
 }};
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexValue(char c)
 {
@@ -92,10 +122,7 @@ QFont::StyleHint styleHintForFamilyWord(const QByteArray &word, bool &known)
     return QFont::AnyStyle;
 }
 
-bool isSurrogate(QChar c)
-{
-    return c.isHighSurrogate() || c.isLowSurrogate();
-}
+bool isSurrogate(QChar c) { return c.isHighSurrogate() || c.isLowSurrogate(); }
 
 // Unicode escapes may leave halves of surrogate pairs alone; they are not text.
 void replaceLoneSurrogates(QString &text)
@@ -124,16 +151,9 @@ void RtfReader::read(const QByteArray &rtf, QTextDocument &into)
     into.setUndoRedoEnabled(undoWasEnabled);
 }
 
-RtfReader::RtfReader(QTextDocument &into)
-    : cursor(&into)
-    , groups(1)
-{
-}
+RtfReader::RtfReader(QTextDocument &into) : cursor(&into), groups(1) { }
 
-RtfReader::GroupState &RtfReader::state()
-{
-    return groups.back();
-}
+RtfReader::GroupState &RtfReader::state() { return groups.back(); }
 
 void RtfReader::parse(const QByteArray &rtf)
 {
@@ -166,8 +186,7 @@ void RtfReader::parse(const QByteArray &rtf)
 
 int RtfReader::readParameter(bool &present)
 {
-    const bool negative = position + 1 < input.size() && input.at(position) == '-'
-                          && isDigit(input.at(position + 1));
+    const bool negative = position + 1 < input.size() && input.at(position) == '-' && isDigit(input.at(position + 1));
     if (negative)
         ++position;
     qint64 value = 0;
@@ -270,8 +289,7 @@ void RtfReader::handleControlWord(const QByteArray &word, bool hasParameter, int
         destination = Destination::ColourTable;
         return;
     }
-    if (std::find(skippedDestinations.begin(), skippedDestinations.end(), name)
-        != skippedDestinations.end()) {
+    if (std::find(skippedDestinations.begin(), skippedDestinations.end(), name) != skippedDestinations.end()) {
         flushText();
         destination = Destination::Skipped;
         return;
@@ -389,10 +407,7 @@ void RtfReader::closeGroup()
     groups.pop_back();
 }
 
-void RtfReader::addByte(unsigned char byte)
-{
-    addCharacter(Windows1252::toUnicode(byte));
-}
+void RtfReader::addByte(unsigned char byte) { addCharacter(Windows1252::toUnicode(byte)); }
 
 void RtfReader::addFallbackableCharacter(char16_t character)
 {
@@ -482,8 +497,7 @@ QTextCharFormat RtfReader::currentFormat() const
                 families.append(fallback);
         }
         format.setFontFamilies(families);
-        format.setFontStyleHint(font->second.hint == QFont::AnyStyle ? QFont::SansSerif
-                                                                     : font->second.hint);
+        format.setFontStyleHint(font->second.hint == QFont::AnyStyle ? QFont::SansSerif : font->second.hint);
     }
 
     if (s.colour >= 0 && s.colour < static_cast<int>(colours.size())

@@ -21,11 +21,16 @@ std::function<void()> &beepHandler()
 QMessageBox::Icon toQt(SystemDialogs::Icon icon)
 {
     switch (icon) {
-    case SystemDialogs::Icon::Information: return QMessageBox::Information;
-    case SystemDialogs::Icon::Warning: return QMessageBox::Warning;
-    case SystemDialogs::Icon::Error: return QMessageBox::Critical;
-    case SystemDialogs::Icon::Question: return QMessageBox::Question;
-    case SystemDialogs::Icon::None: break;
+    case SystemDialogs::Icon::Information:
+        return QMessageBox::Information;
+    case SystemDialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case SystemDialogs::Icon::Error:
+        return QMessageBox::Critical;
+    case SystemDialogs::Icon::Question:
+        return QMessageBox::Question;
+    case SystemDialogs::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -33,10 +38,14 @@ QMessageBox::Icon toQt(SystemDialogs::Icon icon)
 QList<QMessageBox::StandardButton> buttonsOf(SystemDialogs::Buttons buttons)
 {
     switch (buttons) {
-    case SystemDialogs::Buttons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
-    case SystemDialogs::Buttons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
-    case SystemDialogs::Buttons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
-    case SystemDialogs::Buttons::Ok: break;
+    case SystemDialogs::Buttons::OkCancel:
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    case SystemDialogs::Buttons::RetryCancel:
+        return {QMessageBox::Retry, QMessageBox::Cancel};
+    case SystemDialogs::Buttons::YesNo:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case SystemDialogs::Buttons::Ok:
+        break;
     }
     return {QMessageBox::Ok};
 }
@@ -44,11 +53,16 @@ QList<QMessageBox::StandardButton> buttonsOf(SystemDialogs::Buttons buttons)
 SystemDialogs::Answer fromQt(int button)
 {
     switch (button) {
-    case QMessageBox::Ok: return SystemDialogs::Answer::Ok;
-    case QMessageBox::Retry: return SystemDialogs::Answer::Retry;
-    case QMessageBox::Yes: return SystemDialogs::Answer::Yes;
-    case QMessageBox::No: return SystemDialogs::Answer::No;
-    default: return SystemDialogs::Answer::Cancel;
+    case QMessageBox::Ok:
+        return SystemDialogs::Answer::Ok;
+    case QMessageBox::Retry:
+        return SystemDialogs::Answer::Retry;
+    case QMessageBox::Yes:
+        return SystemDialogs::Answer::Yes;
+    case QMessageBox::No:
+        return SystemDialogs::Answer::No;
+    default:
+        return SystemDialogs::Answer::Cancel;
     }
 }
 

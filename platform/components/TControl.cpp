@@ -138,15 +138,20 @@ void TControl::Click()
 void TControl::Dispatch(TMessage &message)
 {
     switch (message.Msg) {
-    case Messages::CM_MOUSEENTER: MouseEnter(message); break;
-    case Messages::CM_MOUSELEAVE: MouseLeave(message); break;
-    default: break;
+    case Messages::CM_MOUSEENTER:
+        MouseEnter(message);
+        break;
+    case Messages::CM_MOUSELEAVE:
+        MouseLeave(message);
+        break;
+    default:
+        break;
     }
 }
 
-void TControl::Paint(QPainter &) {}
-void TControl::MouseEnter(TMessage &) {}
-void TControl::MouseLeave(TMessage &) {}
+void TControl::Paint(QPainter &) { }
+void TControl::MouseEnter(TMessage &) { }
+void TControl::MouseLeave(TMessage &) { }
 
 void TControl::paintEvent(QPaintEvent *event)
 {

@@ -29,7 +29,7 @@ QRect drawBevel(QPainter &p, QRect r, Ctl::TBevelCut cut, int width, const QPale
 
 } // namespace
 
-TCustomPanel::TCustomPanel(QWidget *parent) : TControl(parent) {}
+TCustomPanel::TCustomPanel(QWidget *parent) : TControl(parent) { }
 
 void TCustomPanel::SetColor(TColor color)
 {

@@ -148,9 +148,14 @@ void TForm::applyWindowFlags()
         // A caption with a close box alone: no icon and no minimise box.
         flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         break;
-    case TFormBorderStyle::bsDialog: flags = Qt::Dialog; break;
-    case TFormBorderStyle::bsNone: flags |= Qt::FramelessWindowHint; break;
-    default: break;
+    case TFormBorderStyle::bsDialog:
+        flags = Qt::Dialog;
+        break;
+    case TFormBorderStyle::bsNone:
+        flags |= Qt::FramelessWindowHint;
+        break;
+    default:
+        break;
     }
     if (m_formStyle == Ctl::TFormStyle::fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;

@@ -10,7 +10,7 @@ bool &refuseTimers()
 }
 } // namespace
 
-THiddenTimerWindow::THiddenTimerWindow(TimerProc proc, QObject *parent) : QObject(parent), m_proc(std::move(proc)) {}
+THiddenTimerWindow::THiddenTimerWindow(TimerProc proc, QObject *parent) : QObject(parent), m_proc(std::move(proc)) { }
 
 THiddenTimerWindow::~THiddenTimerWindow()
 {

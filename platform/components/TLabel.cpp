@@ -3,10 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
-TLabel::TLabel(QWidget *parent) : TControl(parent)
-{
-    adjustSize();
-}
+TLabel::TLabel(QWidget *parent) : TControl(parent) { adjustSize(); }
 
 void TLabel::SetCaption(const QString &caption)
 {
@@ -46,14 +43,26 @@ int TLabel::textFlags() const
 {
     int flags = m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     switch (m_alignment) {
-    case Ctl::TAlignment::taRightJustify: flags |= Qt::AlignRight; break;
-    case Ctl::TAlignment::taCenter: flags |= Qt::AlignHCenter; break;
-    case Ctl::TAlignment::taLeftJustify: flags |= Qt::AlignLeft; break;
+    case Ctl::TAlignment::taRightJustify:
+        flags |= Qt::AlignRight;
+        break;
+    case Ctl::TAlignment::taCenter:
+        flags |= Qt::AlignHCenter;
+        break;
+    case Ctl::TAlignment::taLeftJustify:
+        flags |= Qt::AlignLeft;
+        break;
     }
     switch (m_layout) {
-    case Ctl::TTextLayout::tlCenter: flags |= Qt::AlignVCenter; break;
-    case Ctl::TTextLayout::tlBottom: flags |= Qt::AlignBottom; break;
-    case Ctl::TTextLayout::tlTop: flags |= Qt::AlignTop; break;
+    case Ctl::TTextLayout::tlCenter:
+        flags |= Qt::AlignVCenter;
+        break;
+    case Ctl::TTextLayout::tlBottom:
+        flags |= Qt::AlignBottom;
+        break;
+    case Ctl::TTextLayout::tlTop:
+        flags |= Qt::AlignTop;
+        break;
     }
     return flags;
 }

@@ -1,6 +1,3 @@
 #include "TPanel.h"
 
-TPanel::TPanel(QWidget *parent) : TCustomPanel(parent)
-{
-    SetBounds(0, 0, 185, 41);
-}
+TPanel::TPanel(QWidget *parent) : TCustomPanel(parent) { SetBounds(0, 0, 185, 41); }

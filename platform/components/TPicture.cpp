@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-TPicture::TPicture(QObject *parent) : QObject(parent) {}
+TPicture::TPicture(QObject *parent) : QObject(parent) { }
 
 namespace {
 
@@ -55,8 +55,9 @@ void TPicture::LoadFromData(const QByteArray &data, const QString &nameForErrors
     reader.setAutoDetectImageFormat(false);
     QImage image;
     if (!data.startsWith("BM") || !reader.read(&image))
-        throw PictureError(
-            QStringLiteral("%1: not a JPEG image or a bitmap, or the file is damaged").arg(nameForErrors).toStdString());
+        throw PictureError(QStringLiteral("%1: not a JPEG image or a bitmap, or the file is damaged")
+                               .arg(nameForErrors)
+                               .toStdString());
     set(Kind::Bitmap, image.convertToFormat(QImage::Format_RGB32));
 }
 

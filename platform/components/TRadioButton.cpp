@@ -76,10 +76,15 @@ bool TRadioButton::eventFilter(QObject *watched, QEvent *event)
         int step = 0;
         switch (key->key()) {
         case Qt::Key_Down:
-        case Qt::Key_Right: step = 1; break;
+        case Qt::Key_Right:
+            step = 1;
+            break;
         case Qt::Key_Up:
-        case Qt::Key_Left: step = -1; break;
-        default: return TControl::eventFilter(watched, event);
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        default:
+            return TControl::eventFilter(watched, event);
         }
         FormHost::guard([this, step] { moveInGroup(step); });
         return true;

@@ -60,7 +60,7 @@ struct TColor
     quint32 value = 0;
 
     constexpr TColor() = default;
-    constexpr explicit TColor(quint32 v) : value(v) {}
+    constexpr explicit TColor(quint32 v) : value(v) { }
 
     constexpr bool IsSystem() const { return value & 0x80000000u; }
     QColor ToQColor() const;

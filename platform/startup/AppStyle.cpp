@@ -30,7 +30,7 @@ QString cacheKey(const QStyleOptionFrame &frame, qreal pixelRatio)
 
 } // namespace
 
-AppStyle::AppStyle(QStyle *base) : QProxyStyle(base) {}
+AppStyle::AppStyle(QStyle *base) : QProxyStyle(base) { }
 
 bool AppStyle::cacheable(PrimitiveElement element, const QStyleOption *option, const QPainter *painter,
                          const QWidget *widget)
@@ -43,8 +43,8 @@ bool AppStyle::cacheable(PrimitiveElement element, const QStyleOption *option, c
         return false;
     // A copy is the same as a fresh drawing only where the painter merely
     // moves things and blends them as usual.
-    if (painter->transform().type() > QTransform::TxTranslate ||
-        painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
+    if (painter->transform().type() > QTransform::TxTranslate
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() < 1.0)
         return false;
     // Styles draw the panels inside combo and spin boxes differently.
     const QWidget *parent = widget ? widget->parentWidget() : nullptr;

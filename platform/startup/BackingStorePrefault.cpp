@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
-BackingStorePrefault::BackingStorePrefault(QWidget *window) : QObject(window), m_window(window) {}
+BackingStorePrefault::BackingStorePrefault(QWidget *window) : QObject(window), m_window(window) { }
 
 void BackingStorePrefault::watch(QWidget *window)
 {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-DeferredIconEngine::DeferredIconEngine(Maker maker) : m_maker(std::move(maker)) {}
+DeferredIconEngine::DeferredIconEngine(Maker maker) : m_maker(std::move(maker)) { }
 
 const QIcon &DeferredIconEngine::icon()
 {

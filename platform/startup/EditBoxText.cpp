@@ -6,8 +6,8 @@ QString displayed(const QString &text)
 {
     QString shown = text;
     for (QChar &c : shown)
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
-            c == QChar::ObjectReplacementCharacter)
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+            || c == QChar::ObjectReplacementCharacter)
             c = u' ';
     return shown;
 }

@@ -56,7 +56,7 @@ void checkScanCount(j_common_ptr info)
     }
 }
 
-void outputMessage(j_common_ptr) {}
+void outputMessage(j_common_ptr) { }
 
 } // namespace
 
@@ -69,8 +69,8 @@ namespace {
 
 // Kept apart from decode() so that no C++ object lives in the frame that
 // setjmp returns to twice; the image belongs to the caller.
-bool runDecoder(jpeg_decompress_struct &info, ErrorManager &errors, jpeg_progress_mgr &progress,
-                const QByteArray &data, QImage &image)
+bool runDecoder(jpeg_decompress_struct &info, ErrorManager &errors, jpeg_progress_mgr &progress, const QByteArray &data,
+                QImage &image)
 {
     if (setjmp(errors.jump))
         return false;
@@ -78,7 +78,8 @@ bool runDecoder(jpeg_decompress_struct &info, ErrorManager &errors, jpeg_progres
     info.mem->max_memory_to_use = kMaxDecoderMemory;
     progress.progress_monitor = checkScanCount;
     info.progress = &progress;
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     if (static_cast<unsigned long long>(info.image_width) * info.image_height > kMaxPixels) {
         std::snprintf(errors.message, sizeof errors.message, "image too large (%u x %u)", info.image_width,

@@ -19,35 +19,22 @@ const QByteArray utf16BEByteOrderMark("\xFE\xFF");
 // Far above any profile a program keeps; a larger file is not one.
 constexpr qint64 maxFileSize = 16 * 1024 * 1024;
 
-bool isBlank(const QString &line)
-{
-    return line.trimmed().isEmpty();
-}
+bool isBlank(const QString &line) { return line.trimmed().isEmpty(); }
 
-bool hasLineBreak(const QString &text)
-{
-    return text.contains(u'\n') || text.contains(u'\r');
-}
+bool hasLineBreak(const QString &text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
 QString unquoted(const QString &value)
 {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-        && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }
 
 } // namespace
 
-ProfileFile::ProfileFile(QString path)
-    : filePath(QFileInfo(path).absoluteFilePath())
-{
-}
+ProfileFile::ProfileFile(QString path) : filePath(QFileInfo(path).absoluteFilePath()) { }
 
-const QString &ProfileFile::path() const
-{
-    return filePath;
-}
+const QString &ProfileFile::path() const { return filePath; }
 
 void ProfileFile::load()
 {
@@ -311,13 +298,9 @@ std::optional<size_t> ProfileFile::sectionIndex(const QString &section) const
     return found == m_sectionByName.cend() ? std::nullopt : std::optional<size_t>(*found);
 }
 
-bool ProfileFile::hasSection(const QString &section) const
-{
-    return sectionIndex(section).has_value();
-}
+bool ProfileFile::hasSection(const QString &section) const { return sectionIndex(section).has_value(); }
 
-QString ProfileFile::readString(const QString &section, const QString &key,
-                                const QString &defaultValue) const
+QString ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     QString result;
     bool found = false;
@@ -345,12 +328,10 @@ void ProfileFile::writeString(const QString &section, const QString &key, const 
     const QString trimmedSection = section.trimmed();
     const QString trimmedKey = key.trimmed();
     if (trimmedSection.isEmpty() || trimmedSection.contains(u']') || hasLineBreak(trimmedSection))
-        throw std::invalid_argument(
-            QStringLiteral("Invalid profile section name \"%1\"").arg(section).toStdString());
-    if (trimmedKey.isEmpty() || trimmedKey.contains(u'=') || trimmedKey.startsWith(u'[')
-        || trimmedKey.startsWith(u';') || hasLineBreak(trimmedKey))
-        throw std::invalid_argument(
-            QStringLiteral("Invalid profile key name \"%1\"").arg(key).toStdString());
+        throw std::invalid_argument(QStringLiteral("Invalid profile section name \"%1\"").arg(section).toStdString());
+    if (trimmedKey.isEmpty() || trimmedKey.contains(u'=') || trimmedKey.startsWith(u'[') || trimmedKey.startsWith(u';')
+        || hasLineBreak(trimmedKey))
+        throw std::invalid_argument(QStringLiteral("Invalid profile key name \"%1\"").arg(key).toStdString());
 
     QString flatValue = value;
     flatValue.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -475,7 +456,4 @@ bool ProfileFile::splitEntry(const QString &line, QString &key, QString &value)
     return true;
 }
 
-QString ProfileFile::foldedName(const QString &name)
-{
-    return name.toCaseFolded();
-}
+QString ProfileFile::foldedName(const QString &name) { return name.toCaseFolded(); }

@@ -43,8 +43,7 @@ public:
     const QString &notUnderstood() const { return m_notUnderstood; }
 
     bool hasSection(const QString &section) const;
-    QString readString(const QString &section, const QString &key,
-                       const QString &defaultValue = QString()) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
 
     // Changes the profile in memory only. An existing key keeps its line;
     // a new key goes after the last entry of its section; a new section goes

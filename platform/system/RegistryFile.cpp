@@ -27,15 +27,9 @@ Value textValue(QString text)
     return Value{Value::Kind::Text, std::move(text)};
 }
 
-Value otherTypeValue()
-{
-    return Value{Value::Kind::OtherType, QString()};
-}
+Value otherTypeValue() { return Value{Value::Kind::OtherType, QString()}; }
 
-Value unreadableValue()
-{
-    return Value{Value::Kind::Unreadable, QString()};
-}
+Value unreadableValue() { return Value{Value::Kind::Unreadable, QString()}; }
 
 int hexDigitValue(QChar c)
 {
@@ -49,24 +43,30 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
-int octalDigitValue(QChar c)
-{
-    return c >= u'0' && c <= u'7' ? c.unicode() - u'0' : -1;
-}
+int octalDigitValue(QChar c) { return c >= u'0' && c <= u'7' ? c.unicode() - u'0' : -1; }
 
 // The character a one-letter escape stands for, or nothing.
 std::optional<char16_t> letterEscape(QChar letter)
 {
     switch (letter.unicode()) {
-    case u'a': return u'\a';
-    case u'b': return u'\b';
-    case u'e': return char16_t(0x1B);
-    case u'f': return u'\f';
-    case u'n': return u'\n';
-    case u'r': return u'\r';
-    case u't': return u'\t';
-    case u'v': return u'\v';
-    default: return std::nullopt;
+    case u'a':
+        return u'\a';
+    case u'b':
+        return u'\b';
+    case u'e':
+        return char16_t(0x1B);
+    case u'f':
+        return u'\f';
+    case u'n':
+        return u'\n';
+    case u'r':
+        return u'\r';
+    case u't':
+        return u'\t';
+    case u'v':
+        return u'\v';
+    default:
+        return std::nullopt;
     }
 }
 
@@ -85,10 +85,9 @@ bool mayStartKeyLine(QByteArrayView start)
 class LineScanner
 {
 public:
-    explicit LineScanner(QFile &file) : file(file) {}
+    explicit LineScanner(QFile &file) : file(file) { }
 
-    template <typename Needed>
-    std::optional<QByteArray> next(const Needed &needed)
+    template <typename Needed> std::optional<QByteArray> next(const Needed &needed)
     {
         QByteArray line; // a line that may be needed and runs past the buffer
         bool skipping = false;
@@ -148,8 +147,7 @@ QString RegistryFile::defaultUserRegPath()
         .filePath(QStringLiteral("user.reg"));
 }
 
-std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPath,
-                                                            const QString &userRegFile)
+std::optional<RegistryKey> RegistryFile::openCurrentUserKey(const QString &keyPath, const QString &userRegFile)
 {
     // A device or a pipe in the file's place would block the open or never
     // end the read.

@@ -19,8 +19,8 @@ public:
     // The key at `keyPath` (such as "Software\\Maker\\Program", compared
     // without regard to letter case) with its values, or nothing when the
     // file or the key does not exist or the file cannot be read.
-    static std::optional<RegistryKey> openCurrentUserKey(
-        const QString &keyPath, const QString &userRegFile = defaultUserRegPath());
+    static std::optional<RegistryKey> openCurrentUserKey(const QString &keyPath,
+                                                         const QString &userRegFile = defaultUserRegPath());
 
 private:
     static std::optional<QString> keyNameOfLine(QStringView line);

@@ -2,25 +2,13 @@
 
 #include <stdexcept>
 
-RegistryKey::RegistryKey(QString path)
-    : keyPath(std::move(path))
-{
-}
+RegistryKey::RegistryKey(QString path) : keyPath(std::move(path)) { }
 
-const QString &RegistryKey::path() const
-{
-    return keyPath;
-}
+const QString &RegistryKey::path() const { return keyPath; }
 
-void RegistryKey::setValue(const QString &name, Value value)
-{
-    values.insert(name.toCaseFolded(), std::move(value));
-}
+void RegistryKey::setValue(const QString &name, Value value) { values.insert(name.toCaseFolded(), std::move(value)); }
 
-bool RegistryKey::hasValue(const QString &name) const
-{
-    return values.contains(name.toCaseFolded());
-}
+bool RegistryKey::hasValue(const QString &name) const { return values.contains(name.toCaseFolded()); }
 
 QString RegistryKey::readString(const QString &name) const
 {

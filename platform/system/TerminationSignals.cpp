@@ -25,8 +25,7 @@ extern "C" void noteSignal(int signal)
 } // namespace
 
 TerminationSignals::TerminationSignals(std::function<void(int signal)> handler, QObject *parent)
-    : QObject(parent)
-    , m_handler(std::move(handler))
+    : QObject(parent), m_handler(std::move(handler))
 {
     if (pipeEnds[0] >= 0)
         throw std::logic_error("TerminationSignals: only one instance at a time");
@@ -34,7 +33,8 @@ TerminationSignals::TerminationSignals(std::function<void(int signal)> handler, 
         throw std::runtime_error("Unable to watch for termination signals: no pipe could be made");
     m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignals);
-    struct sigaction action{};
+    struct sigaction action
+    { };
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

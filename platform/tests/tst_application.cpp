@@ -120,7 +120,7 @@ private slots:
         struct KeyCounter : QObject
         {
             int &count;
-            explicit KeyCounter(int &c) : count(c) {}
+            explicit KeyCounter(int &c) : count(c) { }
             bool eventFilter(QObject *, QEvent *event) override
             {
                 count += event->type() == QEvent::KeyPress;

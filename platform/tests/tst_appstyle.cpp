@@ -15,7 +15,7 @@ namespace {
 class CountingStyle : public QProxyStyle
 {
 public:
-    CountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    CountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
     mutable int panels = 0;
     mutable int icons = 0;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -41,8 +41,8 @@ int largestDifference(const QImage &a, const QImage &b)
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)),
-                            qAbs(qAlpha(p) - qAlpha(q))});
+            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
+                                qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
         }
     return largest;
 }
@@ -122,8 +122,9 @@ private slots:
         icon.pixmap(QSize(16, 16));
         QCOMPARE(counting->icons, 1);
         QVERIFY(!icon.isNull());
-        const QImage direct =
-            counting->QProxyStyle::standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(QSize(16, 16)).toImage();
+        const QImage direct = counting->QProxyStyle::standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                  .pixmap(QSize(16, 16))
+                                  .toImage();
         QCOMPARE(drawn, direct);
     }
 };

@@ -45,7 +45,8 @@ private slots:
         QTest::newRow("empty") << QString() << true << ltr;
         QTest::newRow("short") << QStringLiteral("Pump") << true << ltr;
         QTest::newRow("accents and descenders") << QStringLiteral("Élan, Café, jpqy") << true << ltr;
-        QTest::newRow("longer than the box: its end shows") << QStringLiteral("A name long enough to pass the box") << true << ltr;
+        QTest::newRow("longer than the box: its end shows")
+            << QStringLiteral("A name long enough to pass the box") << true << ltr;
         QTest::newRow("line break and tab") << QStringLiteral("two\nlines\there") << true << ltr;
         QTest::newRow("right-to-left text") << QStringLiteral("مضخة المياه") << true << ltr;
         QTest::newRow("long right-to-left text") << QStringLiteral("مضخة المياه الرئيسية في الطابق") << true << ltr;

@@ -61,7 +61,8 @@ private slots:
 
     void buildsTheDescribedWindow()
     {
-        const QString path = write("ok.json", QStringLiteral(R"({
+        const QString path = write("ok.json",
+                                   QStringLiteral(R"({
           "class": "TTestForm", "name": "Form9",
           "properties": {"Caption": "Test", "ClientWidth": 300, "ClientHeight": 200, "Menu": "Menu1"},
           "children": [
@@ -73,7 +74,9 @@ private slots:
             {"class": "TMainMenu", "name": "Menu1", "children": [
                {"class": "TMenuItem", "name": "File1", "properties": {"Caption": "&File"}, "children": [
                   {"class": "TMenuItem", "name": "Exit1", "properties": {"Caption": "E&xit"}}]}]}
-          ]})").arg(m_dir.filePath("tiny.bmp")).toUtf8());
+          ]})")
+                                       .arg(m_dir.filePath("tiny.bmp"))
+                                       .toUtf8());
         TTestForm form;
         FormReader::load(&form, path);
         QCOMPARE(form.objectName(), QString("Form9"));
@@ -102,8 +105,9 @@ private slots:
         QTest::addColumn<QStringList>("mentions");
         QTest::newRow("unknown class") << QByteArray(R"([{"class": "TWidgetX", "name": "W1"}])")
                                        << QStringList{"TWidgetX", "W1"};
-        QTest::newRow("unknown property") << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Colour": 1}}])")
-                                          << QStringList{"P1", "Colour"};
+        QTest::newRow("unknown property")
+            << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Colour": 1}}])")
+            << QStringList{"P1", "Colour"};
         QTest::newRow("unknown enum value")
             << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"BevelOuter": "bvDeep"}}])")
             << QStringList{"P1", "BevelOuter", "bvDeep"};
@@ -122,22 +126,24 @@ private slots:
         QTest::newRow("colour beyond 32 bits")
             << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Color": 4294967296}}])")
             << QStringList{"P1", "Color", "4294967295"};
-        QTest::newRow("unknown colour")
-            << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Color": "clMauve"}}])")
-            << QStringList{"P1", "Color", "clMauve"};
-        QTest::newRow("unknown handler")
-            << QByteArray(R"([{"class": "TButton", "name": "B1", "events": {"OnClick": "Nowhere"}}])")
-            << QStringList{"B1", "OnClick", "Nowhere"};
+        QTest::newRow("unknown colour") << QByteArray(
+            R"([{"class": "TPanel", "name": "P1", "properties": {"Color": "clMauve"}}])")
+                                        << QStringList{"P1", "Color", "clMauve"};
+        QTest::newRow("unknown handler") << QByteArray(
+            R"([{"class": "TButton", "name": "B1", "events": {"OnClick": "Nowhere"}}])")
+                                         << QStringList{"B1", "OnClick", "Nowhere"};
         // Only the form classes' own methods are handlers, not what the platform declares.
         QTest::newRow("platform method as handler")
             << QByteArray(R"([{"class": "TButton", "name": "B1", "events": {"OnClick": "destroyed"}}])")
             << QStringList{"B1", "OnClick", "destroyed"};
-        QTest::newRow("unknown event") << QByteArray(R"([{"class": "TButton", "name": "B1", "events": {"OnBlink": "ButtonClick"}}])")
+        QTest::newRow("unknown event") << QByteArray(
+            R"([{"class": "TButton", "name": "B1", "events": {"OnBlink": "ButtonClick"}}])")
                                        << QStringList{"B1", "OnBlink"};
         QTest::newRow("unreadable picture")
             << QByteArray(R"([{"class": "TImage", "name": "I1", "properties": {"Picture": "/nonexistent/x.jpg"}}])")
             << QStringList{"I1", "Picture", "/nonexistent/x.jpg"};
-        QTest::newRow("duplicate name") << QByteArray(R"([{"class": "TPanel", "name": "P1"}, {"class": "TLabel", "name": "p1"}])")
+        QTest::newRow("duplicate name") << QByteArray(
+            R"([{"class": "TPanel", "name": "P1"}, {"class": "TLabel", "name": "p1"}])")
                                         << QStringList{"p1"};
         QTest::newRow("control in a menu")
             << QByteArray(R"([{"class": "TMainMenu", "name": "M1", "children": [{"class": "TPanel", "name": "P9"}]}])")
@@ -181,8 +187,11 @@ private slots:
         QFETCH(QByteArray, photograph);
         QFETCH(QString, problem);
         const QString picture = write("board.jpg", photograph);
-        const QString path = write("photo.json", QStringLiteral(R"({"class": "TTestForm", "name": "F", "children": [
-            {"class": "TImage", "name": "BoardImage1", "properties": {"Picture": "%1"}}]})").arg(picture).toUtf8());
+        const QString path = write("photo.json",
+                                   QStringLiteral(R"({"class": "TTestForm", "name": "F", "children": [
+            {"class": "TImage", "name": "BoardImage1", "properties": {"Picture": "%1"}}]})")
+                                       .arg(picture)
+                                       .toUtf8());
         const QString text = errorOf(path);
         QVERIFY2(text.startsWith(path + ": BoardImage1 (TImage): property Picture: " + picture + ": " + problem),
                  qPrintable(text));
@@ -199,8 +208,10 @@ private slots:
     void colourNumbers()
     {
         QFETCH(QByteArray, number);
-        const QString path = write("colour.json", R"({"class": "TTestForm", "name": "F", "children": [
-            {"class": "TPanel", "name": "P1", "properties": {"Color": )" + number + "}}]}");
+        const QString path = write("colour.json",
+                                   R"({"class": "TTestForm", "name": "F", "children": [
+            {"class": "TPanel", "name": "P1", "properties": {"Color": )"
+                                       + number + "}}]}");
         TTestForm form;
         FormReader::load(&form, path);
         QCOMPARE(form.findChild<TPanel *>("P1")->Color(), Colors::clBtnFace);
@@ -216,8 +227,9 @@ private slots:
     void badReferences()
     {
         QFETCH(QByteArray, menu);
-        const QString path = write("ref.json", R"({"class": "TTestForm", "name": "F", "properties": {"Menu": )" + menu
-                                                    + R"(}, "children": [{"class": "TPanel", "name": "P1"}]})");
+        const QString path = write("ref.json",
+                                   R"({"class": "TTestForm", "name": "F", "properties": {"Menu": )" + menu
+                                       + R"(}, "children": [{"class": "TPanel", "name": "P1"}]})");
         TTestForm form;
         try {
             FormReader::load(&form, path);

@@ -36,8 +36,7 @@ public:
     FreshMapping()
         : m_bytes(8 * pageSize()),
           m_start(mmap(nullptr, size_t(m_bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))
-    {
-    }
+    { }
     ~FreshMapping()
     {
         if (m_start != MAP_FAILED)

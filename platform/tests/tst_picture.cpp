@@ -154,8 +154,8 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("reason");
         // Would take 1.6 GB and a decode of 400 million pixels of nothing.
-        QTest::newRow("20000 x 20000 pixels") << withClaimedSize(encoded(pattern(), "JPG"), 20000, 20000)
-                                               << "image too large (20000 x 20000)";
+        QTest::newRow("20000 x 20000 pixels")
+            << withClaimedSize(encoded(pattern(), "JPG"), 20000, 20000) << "image too large (20000 x 20000)";
         QTest::newRow("704 scans") << manyScanJpeg() << "more than 256 scans";
     }
 
@@ -171,10 +171,7 @@ private slots:
         }
     }
 
-    void manyScanJpegIsValid()
-    {
-        QCOMPARE(QImage::fromData(manyScanJpeg(), "JPG").size(), QSize(16, 16));
-    }
+    void manyScanJpegIsValid() { QCOMPARE(QImage::fromData(manyScanJpeg(), "JPG").size(), QSize(16, 16)); }
 
     void onlyRegularFilesAreRead_data()
     {
@@ -197,7 +194,8 @@ private slots:
             picture.LoadFromFile(path);
             QFAIL("no error raised");
         } catch (const PictureError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Cannot open picture %1: not a regular file").arg(path));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Cannot open picture %1: not a regular file").arg(path));
         }
     }
 

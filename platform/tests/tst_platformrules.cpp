@@ -35,11 +35,16 @@ private slots:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("none") << QStringList{} << "Settings" << "Settings1";
-        QTest::newRow("taken") << QStringList{"Settings1"} << "Settings" << "Settings2";
-        QTest::newRow("case ignored") << QStringList{"SETTINGS1", "settings2"} << "Settings" << "Settings3";
-        QTest::newRow("smallest free") << QStringList{"LED2"} << "LED" << "LED1";
-        QTest::newRow("other stems") << QStringList{"Options1"} << "Settings" << "Settings1";
+        QTest::newRow("none") << QStringList{} << "Settings"
+                              << "Settings1";
+        QTest::newRow("taken") << QStringList{"Settings1"} << "Settings"
+                               << "Settings2";
+        QTest::newRow("case ignored") << QStringList{"SETTINGS1", "settings2"} << "Settings"
+                                      << "Settings3";
+        QTest::newRow("smallest free") << QStringList{"LED2"} << "LED"
+                                       << "LED1";
+        QTest::newRow("other stems") << QStringList{"Options1"} << "Settings"
+                                     << "Settings1";
     }
 
     void uniqueNames()

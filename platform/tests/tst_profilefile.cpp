@@ -76,7 +76,8 @@ const QByteArray windowsFixture = "; channel names\r\n"
                                   "Signal8=first=second\r\n"
                                   "Signal8=duplicate\r\n"
                                   "Signal9=M\xfcller \x80\r\n"
-                                  "Signal10=Stra\xc3\x9f" "e\r\n"
+                                  "Signal10=Stra\xc3\x9f"
+                                  "e\r\n"
                                   "\r\n"
                                   "[Last]\r\n"
                                   "Key=value\r\n";
@@ -162,20 +163,48 @@ void TestProfileFile::readRules_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("case and blanks of names") << "NAMES" << " signal0 " << "Pump one";
-    QTest::newRow("double quotes removed") << "names" << "Signal1" << "  quoted  ";
-    QTest::newRow("single quotes removed") << "names" << "Signal2" << "single";
-    QTest::newRow("mismatched quotes kept") << "names" << "Signal3" << "\"mismatched'";
-    QTest::newRow("empty value") << "names" << "Signal4" << "";
-    QTest::newRow("lone quote kept") << "names" << "Signal5" << "\"";
-    QTest::newRow("comment is no entry") << "names" << "Signal6" << "<default>";
-    QTest::newRow("line without equals is no entry") << "names" << "Signal7" << "<default>";
-    QTest::newRow("first equals splits, first entry wins") << "names" << "Signal8" << "first=second";
-    QTest::newRow("windows-1252 line") << "names" << "Signal9" << "Müller €";
-    QTest::newRow("utf-8 line") << "names" << "Signal10" << "Straße";
-    QTest::newRow("other section") << "other" << "signal0" << "not this one";
-    QTest::newRow("missing key") << "names" << "Signal11" << "<default>";
-    QTest::newRow("key of another section") << "last" << "Signal0" << "<default>";
+    QTest::newRow("case and blanks of names") << "NAMES"
+                                              << " signal0 "
+                                              << "Pump one";
+    QTest::newRow("double quotes removed") << "names"
+                                           << "Signal1"
+                                           << "  quoted  ";
+    QTest::newRow("single quotes removed") << "names"
+                                           << "Signal2"
+                                           << "single";
+    QTest::newRow("mismatched quotes kept") << "names"
+                                            << "Signal3"
+                                            << "\"mismatched'";
+    QTest::newRow("empty value") << "names"
+                                 << "Signal4"
+                                 << "";
+    QTest::newRow("lone quote kept") << "names"
+                                     << "Signal5"
+                                     << "\"";
+    QTest::newRow("comment is no entry") << "names"
+                                         << "Signal6"
+                                         << "<default>";
+    QTest::newRow("line without equals is no entry") << "names"
+                                                     << "Signal7"
+                                                     << "<default>";
+    QTest::newRow("first equals splits, first entry wins") << "names"
+                                                           << "Signal8"
+                                                           << "first=second";
+    QTest::newRow("windows-1252 line") << "names"
+                                       << "Signal9"
+                                       << "Müller €";
+    QTest::newRow("utf-8 line") << "names"
+                                << "Signal10"
+                                << "Straße";
+    QTest::newRow("other section") << "other"
+                                   << "signal0"
+                                   << "not this one";
+    QTest::newRow("missing key") << "names"
+                                 << "Signal11"
+                                 << "<default>";
+    QTest::newRow("key of another section") << "last"
+                                            << "Signal0"
+                                            << "<default>";
 }
 
 void TestProfileFile::readRules()
@@ -239,10 +268,11 @@ void TestProfileFile::writeKeepsEverythingElse()
 
     QByteArray expected = windowsFixture;
     expected.replace("  SIGNAL0  =  Pump one  \r\n", "SIGNAL0=Valve\r\n");
-    expected.replace("Signal10=Stra\xc3\x9f" "e\r\n",
-                     "Signal10=Stra\xc3\x9f" "e\r\nSignal11=\xc3\x96lpumpe\r\n");
-    expected.replace("Signal0=not this one\r\n",
-                     "Signal0=not this one\r\nSignal1=line break and more\r\n");
+    expected.replace("Signal10=Stra\xc3\x9f"
+                     "e\r\n",
+                     "Signal10=Stra\xc3\x9f"
+                     "e\r\nSignal11=\xc3\x96lpumpe\r\n");
+    expected.replace("Signal0=not this one\r\n", "Signal0=not this one\r\nSignal1=line break and more\r\n");
     QCOMPARE(fileBytes(path), expected);
 }
 
@@ -251,10 +281,14 @@ void TestProfileFile::encodingsAndLineEnds_data()
     QTest::addColumn<QString>("encoding");
     QTest::addColumn<QString>("lineEnd");
 
-    QTest::newRow("utf-16 little-endian, CR LF") << "utf-16le" << "\r\n";
-    QTest::newRow("utf-16 big-endian, LF") << "utf-16be" << "\n";
-    QTest::newRow("utf-16 little-endian, CR alone") << "utf-16le" << "\r";
-    QTest::newRow("8-bit, CR alone") << "8-bit" << "\r";
+    QTest::newRow("utf-16 little-endian, CR LF") << "utf-16le"
+                                                 << "\r\n";
+    QTest::newRow("utf-16 big-endian, LF") << "utf-16be"
+                                           << "\n";
+    QTest::newRow("utf-16 little-endian, CR alone") << "utf-16le"
+                                                    << "\r";
+    QTest::newRow("8-bit, CR alone") << "8-bit"
+                                     << "\r";
 }
 
 // Read as the platform reads them, and written back in the same encoding
@@ -263,8 +297,8 @@ void TestProfileFile::encodingsAndLineEnds()
 {
     QFETCH(QString, encoding);
     QFETCH(QString, lineEnd);
-    const QStringList before{"[Other]", "Signal0=elsewhere", "", "[names]", "Signal0=Pumpe Süd 日本",
-                             "Signal1=\"Fan\"", "", "[Last]"};
+    const QStringList before{
+        "[Other]", "Signal0=elsewhere", "", "[names]", "Signal0=Pumpe Süd 日本", "Signal1=\"Fan\"", "", "[Last]"};
     const QString path = folder->filePath("names.ini");
     writeFile(path, inEncoding(before.join(lineEnd) + lineEnd, encoding));
 
@@ -293,11 +327,18 @@ void TestProfileFile::notUnderstoodFiles_data()
     QTest::newRow("plain file") << QByteArray("[names]\r\nSignal0=Pump\r\n") << true;
     QTest::newRow("last line without an end") << QByteArray("[names]\nSignal0=Pump") << true;
     QTest::newRow("utf-16 without a byte order mark")
-        << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(QStringLiteral("[names]\r\nSignal0=Pump\r\n")))
-        << false;
-    QTest::newRow("utf-16 cut in the middle of a character")
-        << QByteArray("\xFF\xFE" "[\0n\0]\0\n\0S", 11) << false;
-    QTest::newRow("utf-16 with half a surrogate pair") << QByteArray("\xFF\xFE" "a\0" "\x00\xD8" "b\0" "\n\0", 10) << false;
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(QStringLiteral("[names]\r\nSignal0=Pump\r\n"))) << false;
+    QTest::newRow("utf-16 cut in the middle of a character") << QByteArray("\xFF\xFE"
+                                                                           "[\0n\0]\0\n\0S",
+                                                                           11)
+                                                             << false;
+    QTest::newRow("utf-16 with half a surrogate pair") << QByteArray("\xFF\xFE"
+                                                                     "a\0"
+                                                                     "\x00\xD8"
+                                                                     "b\0"
+                                                                     "\n\0",
+                                                                     10)
+                                                       << false;
     QTest::newRow("lines ending in two ways") << QByteArray("[names]\r\nSignal0=Pump\nSignal1=Fan\r\n") << false;
 }
 
@@ -377,13 +418,20 @@ void TestProfileFile::invalidNamesAreRefused_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
 
-    QTest::newRow("empty section") << " " << "Signal0";
-    QTest::newRow("bracket in section") << "na]mes" << "Signal0";
-    QTest::newRow("line break in section") << "na\nmes" << "Signal0";
-    QTest::newRow("empty key") << "names" << "";
-    QTest::newRow("equals in key") << "names" << "a=b";
-    QTest::newRow("line break in key") << "names" << "Sig\r\nnal";
-    QTest::newRow("key read as comment") << "names" << ";Signal0";
+    QTest::newRow("empty section") << " "
+                                   << "Signal0";
+    QTest::newRow("bracket in section") << "na]mes"
+                                        << "Signal0";
+    QTest::newRow("line break in section") << "na\nmes"
+                                           << "Signal0";
+    QTest::newRow("empty key") << "names"
+                               << "";
+    QTest::newRow("equals in key") << "names"
+                                   << "a=b";
+    QTest::newRow("line break in key") << "names"
+                                       << "Sig\r\nnal";
+    QTest::newRow("key read as comment") << "names"
+                                         << ";Signal0";
 }
 
 void TestProfileFile::invalidNamesAreRefused()

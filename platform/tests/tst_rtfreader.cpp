@@ -13,10 +13,9 @@ namespace {
 // with several ports and no installed-cards list.
 QByteArray helpDocument()
 {
-    QByteArray rtf =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
-        "Verdana;}}{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64"
-        "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0\r\n{\\b ";
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
+                     "Verdana;}}{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64"
+                     "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0\r\n{\\b ";
     rtf += "KORVEL";
     rtf += " ";
     rtf += "USB-VARN-16";
@@ -73,8 +72,7 @@ QTextCharFormat formatOfWord(const QTextDocument &document, const QString &text)
 
 QColor colourOf(const QTextCharFormat &format)
 {
-    return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
-                                                            : QColor();
+    return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
 }
 
 } // namespace
@@ -178,12 +176,10 @@ void TestRtfReader::helpDocumentFontResolvesToInstalledFamily_data()
     QTest::addColumn<QByteArray>("fontEntry");
     QTest::addColumn<QString>("missingFallback");
 
-    QTest::newRow("help font") << QByteArray("\\f0\\fswiss\\fprq2\\fcharset0 Verdana;")
-                               << "DejaVu Sans";
+    QTest::newRow("help font") << QByteArray("\\f0\\fswiss\\fprq2\\fcharset0 Verdana;") << "DejaVu Sans";
     QTest::newRow("unknown sans") << QByteArray("\\f0\\fswiss No Such Face;") << "DejaVu Sans";
     QTest::newRow("unknown roman") << QByteArray("\\f0\\froman No Such Face;") << "DejaVu Serif";
-    QTest::newRow("unknown modern") << QByteArray("\\f0\\fmodern No Such Face;")
-                                    << "DejaVu Sans Mono";
+    QTest::newRow("unknown modern") << QByteArray("\\f0\\fmodern No Such Face;") << "DejaVu Sans Mono";
 }
 
 void TestRtfReader::helpDocumentFontResolvesToInstalledFamily()
@@ -211,10 +207,10 @@ void TestRtfReader::groupsScopeFormatting()
         bool italic;
         double points;
     };
-    for (const Expected &e : {Expected{"a", false, false, 10}, Expected{"b", true, true, 10},
-                              Expected{"c", false, true, 10}, Expected{"d", true, true, 10},
-                              Expected{"e", false, false, 10}, Expected{"f", true, false, 10},
-                              Expected{"g", false, false, 12}}) {
+    for (const Expected &e :
+         {Expected{"a", false, false, 10}, Expected{"b", true, true, 10}, Expected{"c", false, true, 10},
+          Expected{"d", true, true, 10}, Expected{"e", false, false, 10}, Expected{"f", true, false, 10},
+          Expected{"g", false, false, 12}}) {
         const QTextCharFormat format = formatOfWord(document, e.word);
         QVERIFY2(format.isValid(), e.word);
         QCOMPARE(format.fontWeight() == QFont::Bold, e.bold);
@@ -245,29 +241,26 @@ void TestRtfReader::characters_data()
 
     QTest::newRow("windows-1252 byte") << QByteArray("{\\rtf1 caf\\'e9 \\'80}") << "café €";
     QTest::newRow("raw windows-1252 byte") << QByteArray("{\\rtf1 caf\xe9}") << "café";
-    QTest::newRow("unicode with fallback") << QByteArray("{\\rtf1\\uc1 a\\u8212?b}")
-                                           << QString("a") + QChar(0x2014) + "b";
-    QTest::newRow("fallback of two escapes") << QByteArray("{\\rtf1\\uc2 a\\u8212\\'97\\'97b}")
-                                             << QString("a") + QChar(0x2014) + "b";
+    QTest::newRow("unicode with fallback")
+        << QByteArray("{\\rtf1\\uc1 a\\u8212?b}") << QString("a") + QChar(0x2014) + "b";
+    QTest::newRow("fallback of two escapes")
+        << QByteArray("{\\rtf1\\uc2 a\\u8212\\'97\\'97b}") << QString("a") + QChar(0x2014) + "b";
     QTest::newRow("negative unicode") << QByteArray("{\\rtf1 \\u-255?}") << QString(QChar(0xFF01));
-    QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}")
-                                    << QString::fromUcs4(U"\U0001F600");
-    QTest::newRow("lone surrogate") << QByteArray("{\\rtf1 a\\u55357?b}")
-                                    << QString("a") + QChar(0xFFFD) + "b";
-    QTest::newRow("fallback length scoped by group")
-        << QByteArray("{\\rtf1 {\\uc0 \\u233 x}\\u233 y}") << "éxé";
+    QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("lone surrogate") << QByteArray("{\\rtf1 a\\u55357?b}") << QString("a") + QChar(0xFFFD) + "b";
+    QTest::newRow("fallback length scoped by group") << QByteArray("{\\rtf1 {\\uc0 \\u233 x}\\u233 y}") << "éxé";
     QTest::newRow("fallback ends at group") << QByteArray("{\\rtf1\\uc3 \\u233{x}}") << "éx";
     QTest::newRow("escaped symbols") << QByteArray("{\\rtf1 \\\\ \\{ \\}}") << "\\ { }";
     QTest::newRow("emdash") << QByteArray("{\\rtf1 a\\emdash b}") << QString("a") + QChar(0x2014) + "b";
     QTest::newRow("line breaks are not text") << QByteArray("{\\rtf1 li\r\nne\rend\n}") << "lineend";
     QTest::newRow("paragraphs") << QByteArray("{\\rtf1 a\\par b\\par\\par c}") << "a\nb\n\nc";
     QTest::newRow("escaped line break is a paragraph") << QByteArray("{\\rtf1 a\\\nb}") << "a\nb";
-    QTest::newRow("tab and non-breaking space") << QByteArray("{\\rtf1 a\\tab b\\~c}")
-                                                << QString("a\tb") + QChar(0xA0) + "c";
-    QTest::newRow("starred destination") << QByteArray("{\\rtf1 {\\*\\unknown hidden{x}}shown}")
-                                         << "shown";
-    QTest::newRow("info and stylesheet")
-        << QByteArray("{\\rtf1{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}text}") << "text";
+    QTest::newRow("tab and non-breaking space")
+        << QByteArray("{\\rtf1 a\\tab b\\~c}") << QString("a\tb") + QChar(0xA0) + "c";
+    QTest::newRow("starred destination") << QByteArray("{\\rtf1 {\\*\\unknown hidden{x}}shown}") << "shown";
+    QTest::newRow("info and stylesheet") << QByteArray(
+        "{\\rtf1{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}text}")
+                                         << "text";
     QTest::newRow("picture") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e47}x}") << "x";
     QTest::newRow("field result kept") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}"
                                                      "{\\fldrslt link}}}")
@@ -298,17 +291,16 @@ void TestRtfReader::malformedInput_data()
     QTest::newRow("half byte escape") << QByteArray("{\\rtf1 x\\'4") << "x";
     QTest::newRow("byte escape without hex") << QByteArray("{\\rtf1 x\\'zz}") << "xzz";
     QTest::newRow("trailing backslash") << QByteArray("{\\rtf1 x\\") << "x";
-    QTest::newRow("huge numbers")
-        << QByteArray("{\\rtf1\\fs99999999999999999999 a\\cf99999999999 b\\u99999999999? c"
-                      "\\uc99999999999 \\f-99999999999 d}")
-        << "ab cd";
+    QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999999999 a\\cf99999999999 b\\u99999999999? c"
+                                                "\\uc99999999999 \\f-99999999999 d}")
+                                  << "ab cd";
     QTest::newRow("zero and negative sizes") << QByteArray("{\\rtf1\\fs0 a\\fs-5 b}") << "ab";
-    QTest::newRow("overlong control word")
-        << QByteArray("{\\rtf1 \\" + QByteArray(5000, 'a') + "1 x}") << "x";
+    QTest::newRow("overlong control word") << QByteArray("{\\rtf1 \\" + QByteArray(5000, 'a') + "1 x}") << "x";
     QTest::newRow("binary length beyond end") << QByteArray("{\\rtf1 a\\bin999999999 bcd}") << "a";
     QTest::newRow("negative binary length") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
-    QTest::newRow("control characters")
-        << QByteArray("{\\rtf1 a\x01\x02\x7f" "b\\u0?c}") << "abc";
+    QTest::newRow("control characters") << QByteArray("{\\rtf1 a\x01\x02\x7f"
+                                                      "b\\u0?c}")
+                                        << "abc";
     QTest::newRow("font table without terminator")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Verdana}}{\\colortbl\\red5}\\f0\\cf0 x}") << "x";
     QTest::newRow("paragraph inside font table") << QByteArray("{\\rtf1{\\fonttbl\\par}x}") << "x";
@@ -324,8 +316,7 @@ void TestRtfReader::malformedInput()
 void TestRtfReader::deepNestingIsCappedButKeepsScopes()
 {
     const int depth = 100'000;
-    const QByteArray rtf = "{\\rtf1 {\\b " + QByteArray(depth, '{') + "\\i deep"
-                           + QByteArray(depth, '}') + "}plain}";
+    const QByteArray rtf = "{\\rtf1 {\\b " + QByteArray(depth, '{') + "\\i deep" + QByteArray(depth, '}') + "}plain}";
     QTextDocument document;
     RtfReader::read(rtf, document);
     QCOMPARE(document.toPlainText(), QStringLiteral("deepplain"));

@@ -33,17 +33,13 @@ int wait(int pid)
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-int run(const std::function<int()> &work)
-{
-    return wait(start(work));
-}
+int run(const std::function<int()> &work) { return wait(start(work)); }
 
 bool becomeUnprivileged()
 {
     if (::geteuid() != 0)
         return true;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0
-        && ::geteuid() == kNobody;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && ::geteuid() == kNobody;
 }
 
 } // namespace ChildProcess

@@ -38,10 +38,7 @@ void TestSandbox::useBoard(const QByteArray &configText)
     qputenv("KRTUSB_CONFIG", filePath(QStringLiteral("board.conf")).toLocal8Bit());
 }
 
-void TestSandbox::writeUserReg(const QByteArray &text)
-{
-    writeFile(filePath(QStringLiteral("user.reg")), text);
-}
+void TestSandbox::writeUserReg(const QByteArray &text) { writeFile(filePath(QStringLiteral("user.reg")), text); }
 
 void TestSandbox::writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -56,10 +53,7 @@ QByteArray TestSandbox::fileBytes(const QString &path) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString TestSandbox::filePath(const QString &name) const
-{
-    return m_dir.filePath(name);
-}
+QString TestSandbox::filePath(const QString &name) const { return m_dir.filePath(name); }
 
 std::array<std::uint8_t, 4> TestSandbox::readDevice(std::int32_t index) const
 {

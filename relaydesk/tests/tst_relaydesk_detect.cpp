@@ -14,9 +14,9 @@
 namespace {
 
 const QString kDevicesFound = QStringLiteral("Select the device you want to work with and click Go.");
-const QString kNoDevicesFound = QStringLiteral(
-    "No compatible devices found; your device may not be installed, or may not be installed properly. "
-    "Click Redetect to check again.");
+const QString kNoDevicesFound =
+    QStringLiteral("No compatible devices found; your device may not be installed, or may not be installed properly. "
+                   "Click Redetect to check again.");
 
 // Every kind of line: both ends of the product-ID window and their
 // neighbours, an empty index, empty names, and devices beyond index 7.
@@ -32,10 +32,7 @@ const QByteArray kMixedBoard = "device 0 pid=0x800F name=Below\n"
 
 using Selection = std::unique_ptr<TDetectForm>;
 
-Selection createSelection()
-{
-    return Selection(TForm::Create<TDetectForm>());
-}
+Selection createSelection() { return Selection(TForm::Create<TDetectForm>()); }
 
 } // namespace
 
@@ -65,24 +62,22 @@ void TestDetectForm::init()
     m_sandbox->useBoard(kMixedBoard);
 }
 
-void TestDetectForm::cleanup()
-{
-    m_sandbox.reset();
-}
+void TestDetectForm::cleanup() { m_sandbox.reset(); }
 
 void TestDetectForm::scanListsIndicesZeroToSeven()
 {
     const Selection form = createSelection();
-    QCOMPARE(form->DeviceList->Items(), QStringList({
-                                            "0: Below <not for this sample>",
-                                            "1: First",
-                                            "2: Last one",
-                                            "3: Above <not for this sample>",
-                                            "4: Zero <not for this sample>",
-                                            "5: <no device at this index>",
-                                            "6: ",
-                                            "7:  <not for this sample>",
-                                        }));
+    QCOMPARE(form->DeviceList->Items(),
+             QStringList({
+                 "0: Below <not for this sample>",
+                 "1: First",
+                 "2: Last one",
+                 "3: Above <not for this sample>",
+                 "4: Zero <not for this sample>",
+                 "5: <no device at this index>",
+                 "6: ",
+                 "7:  <not for this sample>",
+             }));
     const std::array<bool, 8> expected{false, true, true, false, false, false, true, false};
     QCOMPARE(CompatibleSlots, expected);
     QCOMPARE(form->StatusMemo->Text(), kDevicesFound);
@@ -95,12 +90,12 @@ void TestDetectForm::noCompatibleDevice_data()
     QTest::addColumn<QByteArray>("board");
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("nothing attached") << QByteArray() << "0: <no device at this index>";
-    QTest::newRow("only incompatible devices") << QByteArray("device 0 pid=0x8020 name=Other\ndevice 5 pid=0x800F\n")
-                                               << "0: Other <not for this sample>";
-    QTest::newRow("compatible ones beyond 7 only") << QByteArray("device 8 pid=0x8010\ndevice 9 unplugged\n")
-                                                   << "0: <no device at this index>";
-    QTest::newRow("compatible one unplugged") << QByteArray("device 1 pid=0x8010 unplugged\n")
-                                              << "0: <no device at this index>";
+    QTest::newRow("only incompatible devices")
+        << QByteArray("device 0 pid=0x8020 name=Other\ndevice 5 pid=0x800F\n") << "0: Other <not for this sample>";
+    QTest::newRow("compatible ones beyond 7 only")
+        << QByteArray("device 8 pid=0x8010\ndevice 9 unplugged\n") << "0: <no device at this index>";
+    QTest::newRow("compatible one unplugged")
+        << QByteArray("device 1 pid=0x8010 unplugged\n") << "0: <no device at this index>";
 }
 
 void TestDetectForm::noCompatibleDevice()
@@ -136,8 +131,7 @@ void TestDetectForm::goOnEachLine_data()
                             << "Nothing is attached at index 5: select the line of a compatible device, then click Go.";
     QTest::newRow("line 6") << 6 << QString();
     QTest::newRow("line 7") << 7 << "The device at index 7" + drives.arg("0x8020");
-    QTest::newRow("no line") << -1
-                             << "No line is selected: select the line of a compatible device, then click Go.";
+    QTest::newRow("no line") << -1 << "No line is selected: select the line of a compatible device, then click Go.";
 }
 
 void TestDetectForm::goOnEachLine()

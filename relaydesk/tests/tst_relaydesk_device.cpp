@@ -75,10 +75,7 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
-void TestRelaydeskDevice::init()
-{
-    m_sandbox = std::make_unique<TestSandbox>();
-}
+void TestRelaydeskDevice::init() { m_sandbox = std::make_unique<TestSandbox>(); }
 
 void TestRelaydeskDevice::cleanup()
 {
@@ -143,17 +140,16 @@ void TestRelaydeskDevice::runtimeKeepsSettledDevice_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("other"); // a device that must never be switched; -1: none
     QTest::newRow("unplugged, another board at another index")
-        << "unplug 0; plug 3 8020 Other" << "No board attached at device 0: plug Mine in again." << 3;
+        << "unplug 0; plug 3 8020 Other"
+        << "No board attached at device 0: plug Mine in again." << 3;
     QTest::newRow("unplugged, another board at its index")
         << "unplug 0; plug 0 8020 Other"
-        << "Device 0 is now another board (Other, 0x8020): it is not driven."
-        << -1;
+        << "Device 0 is now another board (Other, 0x8020): it is not driven." << -1;
     QTest::newRow("a compatible board at its index")
         << "unplug 0; plug 0 8011 Twin"
-        << "Device 0 is now another board (Twin, 0x8011): it is not driven."
-        << -1;
-    QTest::newRow("the same device unplugged") << "unplug 0" << "No board attached at device 0: plug Mine in again."
-                                               << -1;
+        << "Device 0 is now another board (Twin, 0x8011): it is not driven." << -1;
+    QTest::newRow("the same device unplugged") << "unplug 0"
+                                               << "No board attached at device 0: plug Mine in again." << -1;
 }
 
 void TestRelaydeskDevice::runtimeKeepsSettledDevice()
@@ -195,8 +191,7 @@ void TestRelaydeskDevice::failedSwitchIsShown()
     createForm();
     TPanel *panel = m_form->findChild<TPanel *>(QStringLiteral("outPanelA3"));
     clickOutput(3);
-    const QString failed =
-        QStringLiteral("Output 3 could not be switched: the board did not complete the transfer.");
+    const QString failed = QStringLiteral("Output 3 could not be switched: the board did not complete the transfer.");
     QCOMPARE(statusLine(), failed);
     // The panel keeps showing the output as it is, also after the poll.
     QVERIFY(panel->Color() == Colors::clLime);

@@ -81,10 +81,7 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
-void TestRelaydeskFaults::init()
-{
-    m_sandbox = std::make_unique<TestSandbox>();
-}
+void TestRelaydeskFaults::init() { m_sandbox = std::make_unique<TestSandbox>(); }
 
 void TestRelaydeskFaults::cleanup()
 {
@@ -96,8 +93,9 @@ void TestRelaydeskFaults::cleanup()
 QString TestRelaydeskFaults::folder(const QString &name) const
 {
     const QString root = QFileInfo(m_sandbox->filePath(QStringLiteral("x"))).absolutePath();
-    QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                    | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(root,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                              | QFile::ReadGroup | QFile::ExeGroup);
     QDir(root).mkpath(name);
     return QDir(root).filePath(name);
 }
@@ -131,9 +129,8 @@ void TestRelaydeskFaults::readOnlyNamesFolderKeepsOldFile()
         if (!ChildProcess::becomeUnprivileged())
             return int(kNoUserChange);
         m_form->DoDestroy();
-        return m_sandbox->boxes == QStringList{QStringLiteral("Unable to write to %1").arg(names)}
-                   ? int(kAsExpected)
-                   : int(kWrongOutcome);
+        return m_sandbox->boxes == QStringList{QStringLiteral("Unable to write to %1").arg(names)} ? int(kAsExpected)
+                                                                                                   : int(kWrongOutcome);
     });
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (result == kNoUserChange)
@@ -147,8 +144,9 @@ void TestRelaydeskFaults::readOnlyProgramFolderKeepsNamesInConfigFolder()
 {
     const QString program = folder(QStringLiteral("bin")) + QStringLiteral("/relaydesk");
     const QString configHome = folder(QStringLiteral("config"));
-    QFile::setPermissions(configHome, QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner
-                                          | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(configHome,
+                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner | QFile::WriteOwner
+                              | QFile::ExeOwner);
     const QString expected = configHome + QStringLiteral("/relaydesk/relaydesk.INI");
 
     const int result = ChildProcess::run([&] {
@@ -186,8 +184,8 @@ void TestRelaydeskFaults::fullFileSystemKeepsOldFile()
                 ChannelNames::writeFile(names, version(2));
             } catch (const std::runtime_error &e) {
                 return QString::fromUtf8(e.what()) == QStringLiteral("Unable to write to %1").arg(names)
-                           ? int(kAsExpected)
-                           : int(kWrongOutcome);
+                    ? int(kAsExpected)
+                    : int(kWrongOutcome);
             }
             return int(kNoFailure);
         });
@@ -351,8 +349,9 @@ void TestRelaydeskFaults::namesBesideReadOnlyProgramFolderAreKept()
     m_sandbox->writeFile(bin + QStringLiteral("/relaydesk.INI"), adminFile);
     QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     const QString configHome = folder(QStringLiteral("config"));
-    QFile::setPermissions(configHome, QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner
-                                          | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(configHome,
+                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner | QFile::WriteOwner
+                              | QFile::ExeOwner);
     const QString perUser = configHome + QStringLiteral("/relaydesk/relaydesk.INI");
 
     const int result = ChildProcess::run([&] {

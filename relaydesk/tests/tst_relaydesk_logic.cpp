@@ -65,8 +65,8 @@ void TestRelaydeskLogic::lineText_data()
     QTest::newRow("incompatible") << DeviceLine::present(3, "Other", 0x8020) << "3: Other <not for this sample>";
     QTest::newRow("empty name, compatible") << DeviceLine::present(6, "", 0x801F) << "6: ";
     QTest::newRow("empty name, incompatible") << DeviceLine::present(7, "", 0) << "7:  <not for this sample>";
-    QTest::newRow("single-byte code page") << DeviceLine::present(2, "Caf\xe9 \x80", 0x8011)
-                                           << QStringLiteral("2: Café €");
+    QTest::newRow("single-byte code page")
+        << DeviceLine::present(2, "Caf\xe9 \x80", 0x8011) << QStringLiteral("2: Café €");
     QTest::newRow("no answer") << DeviceLine::unanswered(4, KRTUSB_ERR_TRANSFER)
                                << "4: <no answer: the board did not complete the transfer>";
 }
@@ -82,8 +82,8 @@ void TestRelaydeskLogic::colorsFromReading_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QList<int>>("limeChannels"); // 0..15 outputs, 16..31 inputs
-    QTest::newRow("outputs off, inputs low") << QByteArray("\xFF\xFF\x00\x00", 4)
-                                             << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    QTest::newRow("outputs off, inputs low")
+        << QByteArray("\xFF\xFF\x00\x00", 4) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     QTest::newRow("output 0 and input 7") << QByteArray("\x01\x00\x80\x00", 4) << QList<int>{0, 16 + 7};
     QTest::newRow("output 15 and input 8") << QByteArray("\x00\x80\x00\x01", 4) << QList<int>{15, 16 + 8};
     QTest::newRow("inputs high") << QByteArray("\x00\x00\xFF\xFF", 4)
@@ -132,9 +132,8 @@ void TestRelaydeskLogic::deviceWording_data()
                                      << "Output 3 could not be switched: the board did not complete the transfer.";
     QTest::newRow("write, unplugged") << DeviceWording::writeProblem(15, varn, failed(KRTUSB_ERR_NO_DEVICE))
                                       << "Output 15 could not be switched: no board attached at device 2.";
-    QTest::newRow("write, another board")
-        << DeviceWording::writeProblem(0, varn, stranger)
-        << "Output 0 could not be switched: device 2 is now another board.";
+    QTest::newRow("write, another board") << DeviceWording::writeProblem(0, varn, stranger)
+                                          << "Output 0 could not be switched: device 2 is now another board.";
     QTest::newRow("unknown status") << DeviceWording::reason(99) << "the device library failed (status 99)";
     QTest::newRow("-3 not unique") << DeviceWording::reason(KRTUSB_ERR_NOT_UNIQUE)
                                    << "two or more boards attached: restart to choose one";
@@ -161,10 +160,10 @@ void TestRelaydeskLogic::deviceWording_data()
                                    << "The device at index 4 does not answer (the board did not complete the "
                                       "transfer). Check it and click Redetect.";
 
-    QTest::newRow("output, named, energized") << ChannelDescription::output(3, "Valve A", Colors::clRed)
-                                              << "Output 3, Valve A, energized";
-    QTest::newRow("output, unnamed, de-energized") << ChannelDescription::output(15, " ", Colors::clLime)
-                                                   << "Output 15, de-energized";
+    QTest::newRow("output, named, energized")
+        << ChannelDescription::output(3, "Valve A", Colors::clRed) << "Output 3, Valve A, energized";
+    QTest::newRow("output, unnamed, de-energized")
+        << ChannelDescription::output(15, " ", Colors::clLime) << "Output 15, de-energized";
     QTest::newRow("input, high") << ChannelDescription::input(0, "Door", Colors::clLime) << "Input 0, Door, high";
     QTest::newRow("input, low") << ChannelDescription::input(8, "", Colors::clRed) << "Input 8, low";
 }
@@ -180,10 +179,14 @@ void TestRelaydeskLogic::namesFileBesideExecutable_data()
 {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no extension") << "/opt/demo/relaydesk" << "/opt/demo/relaydesk.INI";
-    QTest::newRow("extension replaced") << "/opt/demo/relaydesk.exe" << "/opt/demo/relaydesk.INI";
-    QTest::newRow("only the last extension") << "/opt/demo/relay.desk.bin" << "/opt/demo/relay.desk.INI";
-    QTest::newRow("dot in the folder") << "/opt/v1.2/relaydesk" << "/opt/v1.2/relaydesk.INI";
+    QTest::newRow("no extension") << "/opt/demo/relaydesk"
+                                  << "/opt/demo/relaydesk.INI";
+    QTest::newRow("extension replaced") << "/opt/demo/relaydesk.exe"
+                                        << "/opt/demo/relaydesk.INI";
+    QTest::newRow("only the last extension") << "/opt/demo/relay.desk.bin"
+                                             << "/opt/demo/relay.desk.INI";
+    QTest::newRow("dot in the folder") << "/opt/v1.2/relaydesk"
+                                       << "/opt/v1.2/relaydesk.INI";
 }
 
 void TestRelaydeskLogic::namesFileBesideExecutable()

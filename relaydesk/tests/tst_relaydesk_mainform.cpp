@@ -28,10 +28,7 @@ namespace {
 
 const QByteArray kUserRegHeader = "WINE REGISTRY Version 2\n\n[Software\\\\KORVEL\\\\VARNSignals] 1700000000\n";
 
-bool outputIsOne(const std::array<std::uint8_t, 4> &bytes, int output)
-{
-    return bytes[output / 8] >> (output % 8) & 1;
-}
+bool outputIsOne(const std::array<std::uint8_t, 4> &bytes, int output) { return bytes[output / 8] >> (output % 8) & 1; }
 
 } // namespace
 
@@ -77,10 +74,7 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
-void TestMainForm::init()
-{
-    m_sandbox = std::make_unique<TestSandbox>();
-}
+void TestMainForm::init() { m_sandbox = std::make_unique<TestSandbox>(); }
 
 void TestMainForm::cleanup()
 {
@@ -109,22 +103,23 @@ TPanel *TestMainForm::panel(const QString &name) const
     return found;
 }
 
-TEdit *TestMainForm::edit(int index) const
-{
-    return m_form->findChild<TEdit *>(QStringLiteral("Edit%1").arg(index));
-}
+TEdit *TestMainForm::edit(int index) const { return m_form->findChild<TEdit *>(QStringLiteral("Edit%1").arg(index)); }
 
-void TestMainForm::tick()
-{
-    m_form->Timer1Timer(m_form.get());
-}
+void TestMainForm::tick() { m_form->Timer1Timer(m_form.get()); }
 
 void TestMainForm::layoutRowsAndTabOrder()
 {
     createForm();
     for (int k = 0; k < 8; ++k) {
         const int y = 200 - 24 * k;
-        struct Expected { QString name; int x; TColor color; Ctl::TBevelCut inner; int bevelWidth; };
+        struct Expected
+        {
+            QString name;
+            int x;
+            TColor color;
+            Ctl::TBevelCut inner;
+            int bevelWidth;
+        };
         const Expected panels[] = {
             {QStringLiteral("outPanelA%1").arg(k), 47, Colors::clLime, Ctl::TBevelCut::bvRaised, 2},
             {QStringLiteral("outPanelB%1").arg(k), 184, Colors::clLime, Ctl::TBevelCut::bvRaised, 2},
@@ -345,8 +340,7 @@ void TestMainForm::panelsTellNameAndState()
 
     // A click is told at once; a name typed since shows with the next poll.
     QTest::mouseClick(panel(QStringLiteral("outPanelA3")), Qt::LeftButton);
-    QCOMPARE(panel(QStringLiteral("outPanelA3"))->accessibleName(),
-             QStringLiteral("Output 3, Valve A, de-energized"));
+    QCOMPARE(panel(QStringLiteral("outPanelA3"))->accessibleName(), QStringLiteral("Output 3, Valve A, de-energized"));
     edit(15)->SetText(QStringLiteral("Heater"));
     tick();
     QCOMPARE(panel(QStringLiteral("outPanelB7"))->accessibleName(), QStringLiteral("Output 15, Heater, de-energized"));
@@ -412,9 +406,9 @@ void TestMainForm::registryFallback_data()
     QTest::newRow("unreadable data") << kUserRegHeader + strings + "\"Signal2\"=hex(2):4g,00\n\"Signal3\"=\"Lamp\"\n"
                                      << QStringList{"Valve", "%HOME%\\bin", "", ""}
                                      << QStringList{"Failed to get data for 'Signal2'"};
-    QTest::newRow("other key only")
-        << QByteArray("WINE REGISTRY Version 2\n\n[Software\\\\KORVEL\\\\Other] 1\n\"Signal0\"=\"X\"\n")
-                            << QStringList{"", "", "", ""} << QStringList();
+    QTest::newRow("other key only") << QByteArray(
+        "WINE REGISTRY Version 2\n\n[Software\\\\KORVEL\\\\Other] 1\n\"Signal0\"=\"X\"\n")
+                                    << QStringList{"", "", "", ""} << QStringList();
     QTest::newRow("no registry file") << QByteArray() << QStringList{"", "", "", ""} << QStringList();
 }
 

@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(image->First(), part<TBoardHighlight>("FilterHighlight"));
         QCOMPARE(image->Picture()->Width(), 600);
         QCOMPARE(image->Picture()->Height(), 615);
-        for (const char *name : {"PowerPanel", "USBPanel", "DataPanel", "LEDPanel", "DCINPanel", "InputPanel", "FilterPanel"})
+        for (const char *name :
+             {"PowerPanel", "USBPanel", "DataPanel", "LEDPanel", "DCINPanel", "InputPanel", "FilterPanel"})
             QVERIFY2(!part<TRadioPanel>(name)->Visible(), name);
         QCOMPARE(part<TRadioPanel>("DataPanel")->Lines(),
                  (QStringList{"The relay outputs are on this  50-pin header.", " "}));
@@ -109,8 +110,8 @@ private slots:
         const TMenuItem *bar = m_form->Menu()->Items();
         QCOMPARE(captionsOf(bar), (QStringList{"&File", "&Settings", "&Options", "&Help"}));
         QCOMPARE(captionsOf(bar->Items(1)), (QStringList{"Power Selection Jumper", "Filter Jumpers"}));
-        QCOMPARE(captionsOf(bar->Items(2)), (QStringList{"&USB Connector", "External Power Plug", "Output Header", "LED",
-                                                         "Input Header"}));
+        QCOMPARE(captionsOf(bar->Items(2)),
+                 (QStringList{"&USB Connector", "External Power Plug", "Output Header", "LED", "Input Header"}));
         QCOMPARE(bar->Items(1)->objectName(), QString("Settings1"));
         QCOMPARE(bar->Items(1)->Items(0)->objectName(), QString("PowerSelectionJumper1"));
     }
@@ -232,7 +233,8 @@ private slots:
         QCOMPARE(text->verticalScrollBar()->maximum() == 0, textFits);
         for (const TButton *button : popup->findChildren<TButton *>()) {
             const QFontMetrics metrics = button->fontMetrics();
-            QVERIFY2(metrics.horizontalAdvance(button->Caption()) + 8 <= button->Width(), qPrintable(button->Caption()));
+            QVERIFY2(metrics.horizontalAdvance(button->Caption()) + 8 <= button->Width(),
+                     qPrintable(button->Caption()));
         }
         for (TRadioButton *radio : popup->findChildren<TRadioButton *>())
             QVERIFY2(radio->FocusTarget()->sizeHint().width() <= radio->Width(), qPrintable(radio->Caption()));

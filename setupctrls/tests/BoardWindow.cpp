@@ -140,10 +140,7 @@ TMenuItem *BoardWindow::entry(const QString &topCaption, const QString &caption)
     return nullptr;
 }
 
-void BoardWindow::pointToBareBoard() const
-{
-    QTest::mouseMove(board, QPoint(board->Width() - 5, board->Height() - 5));
-}
+void BoardWindow::pointToBareBoard() const { QTest::mouseMove(board, QPoint(board->Width() - 5, board->Height() - 5)); }
 
 void BoardWindow::pointAt(TBoardHighlight *highlight) { QTest::mouseMove(highlight, highlight->rect().center()); }
 

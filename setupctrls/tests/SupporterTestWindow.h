@@ -25,8 +25,7 @@ public:
 // the shipped settings.
 struct SupporterTestWindow
 {
-    explicit SupporterTestWindow(const QStringList &menuCaptions = {"&File", "&Help"})
-        : form(std::make_unique<TForm>())
+    explicit SupporterTestWindow(const QStringList &menuCaptions = {"&File", "&Help"}) : form(std::make_unique<TForm>())
     {
         if (!menuCaptions.isEmpty()) {
             auto *menu = new TMainMenu(form.get());

@@ -16,7 +16,6 @@
 
 using Guide::THighlightType;
 
-
 class TestBoardImage : public QObject
 {
     Q_OBJECT
@@ -49,15 +48,15 @@ private slots:
         QTest::addColumn<bool>("stretch");
         QTest::addColumn<bool>("center");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("center, 20 px wider") << QSize(100, 50) << QSize(120, 50) << false << true
-                                             << QRect(-10, 0, 120, 50);
-        QTest::newRow("center, 5 px wider") << QSize(100, 50) << QSize(105, 50) << false << true
-                                            << QRect(-2, 0, 105, 50);
+        QTest::newRow("center, 20 px wider")
+            << QSize(100, 50) << QSize(120, 50) << false << true << QRect(-10, 0, 120, 50);
+        QTest::newRow("center, 5 px wider")
+            << QSize(100, 50) << QSize(105, 50) << false << true << QRect(-2, 0, 105, 50);
         QTest::newRow("center, smaller") << QSize(100, 50) << QSize(60, 31) << false << true << QRect(20, 9, 60, 31);
-        QTest::newRow("stretch wins over center") << QSize(100, 50) << QSize(120, 70) << true << true
-                                                  << QRect(0, 0, 100, 50);
-        QTest::newRow("neither: top left") << QSize(100, 50) << QSize(120, 70) << false << false
-                                           << QRect(0, 0, 120, 70);
+        QTest::newRow("stretch wins over center")
+            << QSize(100, 50) << QSize(120, 70) << true << true << QRect(0, 0, 100, 50);
+        QTest::newRow("neither: top left")
+            << QSize(100, 50) << QSize(120, 70) << false << false << QRect(0, 0, 120, 70);
     }
 
     // The pure rule, and the picture as a real image draws it.
@@ -245,8 +244,11 @@ private slots:
         QTRY_VERIFY(board.pos() != QPoint(3, 4));
         const QPoint topLeft = board.mapTo(&form, QPoint(0, 0));
         auto onScreen = [&] {
-            return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(
-                QRect(topLeft, photo.size()));
+            return form.screen()
+                ->grabWindow(form.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32)
+                .copy(QRect(topLeft, photo.size()));
         };
         QTRY_COMPARE(onScreen(), photo);
     }
@@ -308,10 +310,8 @@ private slots:
         QTest::qWait(200);
         QVERIFY2(counter.paints < 5, qPrintable(QString::number(counter.paints)));
         QCOMPARE(board.pos(), QPoint(0, 0));
-        const QImage onScreen =
-            form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(onScreen.copy(QRect(board.mapTo(&form, QPoint(0, 0)), board.size())),
-                 photo.scaled(board.size()));
+        const QImage onScreen = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen.copy(QRect(board.mapTo(&form, QPoint(0, 0)), board.size())), photo.scaled(board.size()));
     }
 
     void openFirstHighlightWithoutFirstDoesNothing()

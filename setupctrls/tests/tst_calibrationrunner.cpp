@@ -169,8 +169,9 @@ private slots:
 
         QCOMPARE(boxes.size(), 1);
         const SystemDialogs::Request &box = boxes[0];
-        QCOMPARE(box.text, QString("Total A/D failure. The card may not be installed, or it may be installed at a "
-                                   "different base address."));
+        QCOMPARE(box.text,
+                 QString("Total A/D failure. The card may not be installed, or it may be installed at a "
+                         "different base address."));
         QCOMPARE(box.caption, QString("Total A/D failure"));
         QCOMPARE(box.icon, SystemDialogs::Icon::Warning);
         QCOMPARE(box.buttons, SystemDialogs::Buttons::RetryCancel);

@@ -28,8 +28,8 @@ QImage tinted(QImage image, THighlightType type, Look look)
 {
     const HighlightStyle &style = HighlightStyle::of(type);
     const float strength = look == Look::Idle ? style.idleStrength
-                           : look == Look::Hot ? style.hotStrength
-                                               : style.focusStrength;
+        : look == Look::Hot                   ? style.hotStrength
+                                              : style.focusStrength;
     HighlightStyle::tintEllipse(image, strength, style.tint, look == Look::Focus);
     return image;
 }
@@ -52,8 +52,7 @@ private slots:
         QTest::addColumn<QString>("menuCaption");
         QTest::newRow("options") << THighlightType::htOptions << 0xFF0000u << 0.25f << 0.5f << "&Options";
         QTest::newRow("settings") << THighlightType::htSettings << 0x00FFFFu << 0.5f << 0.75f << "&Settings";
-        QTest::newRow("calibration") << THighlightType::htCalibration << 0x0000FFu << 0.5f << 0.75f
-                                     << "&Calibration";
+        QTest::newRow("calibration") << THighlightType::htCalibration << 0x0000FFu << 0.5f << 0.75f << "&Calibration";
     }
 
     void styles()
@@ -78,8 +77,8 @@ private slots:
         QTest::addColumn<Look>("look");
         QTest::addColumn<QColor>("expected");
         QTest::newRow("centre idle") << 100 << QPoint(32, 32) << Look::Idle << QColor(112, 112, 92);
-        QTest::newRow("radius 0.875 idle, 177.5 to even") << 100 << QPoint(60, 32) << Look::Idle
-                                                          << QColor(178, 178, 50);
+        QTest::newRow("radius 0.875 idle, 177.5 to even")
+            << 100 << QPoint(60, 32) << Look::Idle << QColor(178, 178, 50);
         QTest::newRow("radius 0.875 focus: white") << 100 << QPoint(60, 32) << Look::Focus << QColor(255, 255, 255);
         QTest::newRow("corner idle") << 100 << QPoint(0, 0) << Look::Idle << QColor(100, 100, 100);
         QTest::newRow("corner hot") << 100 << QPoint(64, 0) << Look::Hot << QColor(100, 100, 100);
@@ -102,8 +101,7 @@ private slots:
             return;
 
         BoardWindow window;
-        TBoardHighlight *h =
-            window.addHighlight("H", "Power", THighlightType::htSettings, QRect(120, 60, 65, 65));
+        TBoardHighlight *h = window.addHighlight("H", "Power", THighlightType::htSettings, QRect(120, 60, 65, 65));
         QVERIFY(window.show());
         const QImage &built = look == Look::Idle ? h->IdleImage() : look == Look::Hot ? h->HotImage() : h->FocusImage();
         QCOMPARE(QColor(built.pixel(pixel)), expected);
@@ -202,14 +200,30 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("display");
-        QTest::newRow("words") << "Power Selection Jumper" << "PowerSelectionJumper" << "Power Selection Jumper";
-        QTest::newRow("accelerator") << "&USB Connector" << "USBConnector" << "USB Connector";
-        QTest::newRow("identifier already") << "LED" << "LED" << "LED";
-        QTest::newRow("doubled ampersand") << "A && B" << "AB" << "A  B";
-        QTest::newRow("leading digits and punctuation") << "12. _Filter-2" << "_Filter2" << "12. _Filter-2";
-        QTest::newRow("leading digits kept after letter") << "3D view" << "Dview" << "3D view";
-        QTest::newRow("nothing left") << "12 - 34!" << "" << "12 - 34!";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("words") << "Power Selection Jumper"
+                               << "PowerSelectionJumper"
+                               << "Power Selection Jumper";
+        QTest::newRow("accelerator") << "&USB Connector"
+                                     << "USBConnector"
+                                     << "USB Connector";
+        QTest::newRow("identifier already") << "LED"
+                                            << "LED"
+                                            << "LED";
+        QTest::newRow("doubled ampersand") << "A && B"
+                                           << "AB"
+                                           << "A  B";
+        QTest::newRow("leading digits and punctuation") << "12. _Filter-2"
+                                                        << "_Filter2"
+                                                        << "12. _Filter-2";
+        QTest::newRow("leading digits kept after letter") << "3D view"
+                                                          << "Dview"
+                                                          << "3D view";
+        QTest::newRow("nothing left") << "12 - 34!"
+                                      << ""
+                                      << "12 - 34!";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
 
     void titles()
@@ -238,7 +252,8 @@ private slots:
         QVERIFY(reference.show());
 
         BoardWindow window;
-        TBoardHighlight *lower = window.addHighlight("Lower", "Power", THighlightType::htSettings, QRect(20, 20, 65, 65));
+        TBoardHighlight *lower =
+            window.addHighlight("Lower", "Power", THighlightType::htSettings, QRect(20, 20, 65, 65));
         TBoardHighlight *upper = window.addHighlight("Upper", "LED", THighlightType::htOptions, QRect(60, 40, 65, 65));
         QVERIFY(window.show());
         QVERIFY(openPopup(lower));

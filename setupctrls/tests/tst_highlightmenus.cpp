@@ -21,9 +21,12 @@ namespace {
 THighlightType typeOf(const QString &description)
 {
     switch (description.at(0).toLatin1()) {
-    case 'S': return THighlightType::htSettings;
-    case 'C': return THighlightType::htCalibration;
-    default: return THighlightType::htOptions;
+    case 'S':
+        return THighlightType::htSettings;
+    case 'C':
+        return THighlightType::htCalibration;
+    default:
+        return THighlightType::htOptions;
     }
 }
 
@@ -58,24 +61,23 @@ private slots:
         QTest::addColumn<QStringList>("highlights");
         QTest::addColumn<QStringList>("expected");
         const QStringList fileHelp{"&File", "&Help"};
-        QTest::newRow("settings then options") << fileHelp << QStringList{"S:Power", "O:LED"}
-                                               << QStringList{"&File", "&Settings", "&Options", "&Help"};
-        QTest::newRow("options then settings") << fileHelp << QStringList{"O:LED", "S:Power"}
-                                               << QStringList{"&File", "&Settings", "&Options", "&Help"};
+        QTest::newRow("settings then options")
+            << fileHelp << QStringList{"S:Power", "O:LED"} << QStringList{"&File", "&Settings", "&Options", "&Help"};
+        QTest::newRow("options then settings")
+            << fileHelp << QStringList{"O:LED", "S:Power"} << QStringList{"&File", "&Settings", "&Options", "&Help"};
         QTest::newRow("all three, reversed") << fileHelp << QStringList{"O:LED", "C:Offset", "S:Power"}
                                              << QStringList{"&File", "&Settings", "&Calibration", "&Options", "&Help"};
-        QTest::newRow("no Help: calibration before options")
-            << QStringList{"&File"} << QStringList{"O:LED", "C:Offset"}
-            << QStringList{"&File", "&Calibration", "&Options"};
+        QTest::newRow("no Help: calibration before options") << QStringList{"&File"} << QStringList{"O:LED", "C:Offset"}
+                                                             << QStringList{"&File", "&Calibration", "&Options"};
         QTest::newRow("no Help: settings first of the three")
             << QStringList{"&File"} << QStringList{"O:LED", "C:Offset", "S:Power"}
             << QStringList{"&File", "&Settings", "&Calibration", "&Options"};
-        QTest::newRow("no Help: options at the end") << QStringList{"&File", "&Edit"} << QStringList{"O:LED"}
-                                                     << QStringList{"&File", "&Edit", "&Options"};
-        QTest::newRow("captions compared exactly") << QStringList{"&File", "Help"} << QStringList{"S:Power"}
-                                                   << QStringList{"&File", "Help", "&Settings"};
-        QTest::newRow("empty title: item without entry") << fileHelp << QStringList{"C:"}
-                                                         << QStringList{"&File", "&Calibration", "&Help"};
+        QTest::newRow("no Help: options at the end")
+            << QStringList{"&File", "&Edit"} << QStringList{"O:LED"} << QStringList{"&File", "&Edit", "&Options"};
+        QTest::newRow("captions compared exactly")
+            << QStringList{"&File", "Help"} << QStringList{"S:Power"} << QStringList{"&File", "Help", "&Settings"};
+        QTest::newRow("empty title: item without entry")
+            << fileHelp << QStringList{"C:"} << QStringList{"&File", "&Calibration", "&Help"};
     }
 
     void topLevelOrder()
@@ -88,8 +90,11 @@ private slots:
         QVERIFY(window.show());
         QCOMPARE(window.topLevelCaptions(), expected);
         for (const QString &description : highlights) {
-            const QString top = description.startsWith('S') ? "&Settings" : description.startsWith('C') ? "&Calibration" : "&Options";
-            QCOMPARE(window.entryCaptions(top), description.size() > 2 ? QStringList{description.mid(2)} : QStringList{});
+            const QString top = description.startsWith('S') ? "&Settings"
+                : description.startsWith('C')               ? "&Calibration"
+                                                            : "&Options";
+            QCOMPARE(window.entryCaptions(top),
+                     description.size() > 2 ? QStringList{description.mid(2)} : QStringList{});
             QCOMPARE(window.topLevel(top)->parent(), window.form);
             QVERIFY(!window.topLevel(top)->OnClick());
         }
@@ -109,11 +114,11 @@ private slots:
         QTest::newRow("same identifier") << QStringList{} << QStringList{"O:LED", "O:L.E.D"} << "&Options"
                                          << "Options1" << QStringList{"LED1", "LED2"};
         QTest::newRow("ampersand variants: two entries")
-            << QStringList{} << QStringList{"O:&USB Connector", "O:USB Connector"} << "&Options" << "Options1"
-            << QStringList{"USBConnector1", "USBConnector2"};
-        QTest::newRow("no identifier left") << QStringList{"Calibration1"} << QStringList{"C:12 - 34", "C:%"}
-                                            << "&Calibration" << "Calibration2"
-                                            << QStringList{"Highlight1", "Highlight2"};
+            << QStringList{} << QStringList{"O:&USB Connector", "O:USB Connector"} << "&Options"
+            << "Options1" << QStringList{"USBConnector1", "USBConnector2"};
+        QTest::newRow("no identifier left")
+            << QStringList{"Calibration1"} << QStringList{"C:12 - 34", "C:%"} << "&Calibration"
+            << "Calibration2" << QStringList{"Highlight1", "Highlight2"};
     }
 
     void names()

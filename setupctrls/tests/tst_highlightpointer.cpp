@@ -173,13 +173,27 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("next") << "S1" << "NextButton" << "S2";
-        QTest::newRow("next skips an entry without handler") << "S2" << "NextButton" << "S3";
-        QTest::newRow("next wraps") << "S3" << "NextButton" << "S1";
-        QTest::newRow("previous") << "S3" << "PreviousButton" << "S2";
-        QTest::newRow("previous wraps") << "S1" << "PreviousButton" << "S3";
-        QTest::newRow("options wrap among options") << "O2" << "NextButton" << "O1";
-        QTest::newRow("single entry reopens") << "C1" << "PreviousButton" << "C1";
+        QTest::newRow("next") << "S1"
+                              << "NextButton"
+                              << "S2";
+        QTest::newRow("next skips an entry without handler") << "S2"
+                                                             << "NextButton"
+                                                             << "S3";
+        QTest::newRow("next wraps") << "S3"
+                                    << "NextButton"
+                                    << "S1";
+        QTest::newRow("previous") << "S3"
+                                  << "PreviousButton"
+                                  << "S2";
+        QTest::newRow("previous wraps") << "S1"
+                                        << "PreviousButton"
+                                        << "S3";
+        QTest::newRow("options wrap among options") << "O2"
+                                                    << "NextButton"
+                                                    << "O1";
+        QTest::newRow("single entry reopens") << "C1"
+                                              << "PreviousButton"
+                                              << "C1";
     }
 
     void previousAndNextWalkOneKind()
@@ -230,28 +244,38 @@ private slots:
     {
         QTest::addColumn<QString>("first"); // kind letter, colon, Title
         QTest::addColumn<QString>("second");
-        QTest::addColumn<QString>("panels"); // "shared", "own" or "none" (and no popups)
+        QTest::addColumn<QString>("panels");      // "shared", "own" or "none" (and no popups)
         QTest::addColumn<QStringList>("entries"); // under Settings, then under Options
-        QTest::addColumn<QString>("caption"); // of the first's popup
+        QTest::addColumn<QString>("caption");     // of the first's popup
         QTest::addColumn<bool>("linked");
         QTest::addColumn<QString>("secondShows"); // "its own", "the first's" or no popup
         QTest::addColumn<QString>("secondLook");
         // Pointing at the second shows the group's popup again, unpinned.
-        QTest::newRow("same title and kind") << "S:Filter Jumpers" << "S:Filter Jumpers" << "shared"
-                                             << QStringList{"Filter Jumpers"} << "Filter Jumpers" << true
-                                             << "the first's" << "focus";
-        QTest::newRow("same title, other kind") << "S:Header" << "O:Header" << "own"
-                                                << QStringList{"Header", "Header"} << "Header" << false << "its own"
-                                                << "focus";
-        QTest::newRow("empty titles, same kind") << "S:" << "S:" << "none" << QStringList() << "" << true << ""
+        QTest::newRow("same title and kind")
+            << "S:Filter Jumpers"
+            << "S:Filter Jumpers"
+            << "shared" << QStringList{"Filter Jumpers"} << "Filter Jumpers" << true << "the first's"
+            << "focus";
+        QTest::newRow("same title, other kind")
+            << "S:Header"
+            << "O:Header"
+            << "own" << QStringList{"Header", "Header"} << "Header" << false << "its own"
+            << "focus";
+        QTest::newRow("empty titles, same kind") << "S:"
+                                                 << "S:"
+                                                 << "none" << QStringList() << "" << true << ""
                                                  << "hot";
-        QTest::newRow("empty titles, other kind") << "S:" << "O:" << "none" << QStringList() << "" << false << ""
+        QTest::newRow("empty titles, other kind") << "S:"
+                                                  << "O:"
+                                                  << "none" << QStringList() << "" << false << ""
                                                   << "hot";
         // The popup's caption drops the ampersand, so the second finds the
         // first's window as its group's and opens none of its own.
-        QTest::newRow("ampersand variants") << "O:&USB Connector" << "O:USB Connector" << "own"
-                                            << QStringList{"&USB Connector", "USB Connector"} << "USB Connector"
-                                            << false << "" << "hot";
+        QTest::newRow("ampersand variants")
+            << "O:&USB Connector"
+            << "O:USB Connector"
+            << "own" << QStringList{"&USB Connector", "USB Connector"} << "USB Connector" << false << ""
+            << "hot";
     }
 
     void whichHighlightsAreLinked()

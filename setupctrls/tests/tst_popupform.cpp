@@ -54,15 +54,14 @@ private slots:
         QTest::newRow("power panel") << QSize(296, 105) << 58 << QSize(296, 214) << QRect(0, 195, 296, 19)
                                      << QRect(6, 170, 58, 25) << QRect(119, 170, 58, 25) << QRect(232, 170, 58, 25)
                                      << QRect(6, 106, 284, 58);
-        QTest::newRow("small panel enlarged") << QSize(100, 9) << 58 << QSize(194, 122) << QRect(0, 103, 194, 19)
-                                              << QRect(6, 78, 58, 25) << QRect(68, 78, 58, 25)
-                                              << QRect(130, 78, 58, 25) << QRect(6, 14, 182, 58);
-        QTest::newRow("no panel") << QSize() << 58 << QSize(194, 141) << QRect(0, 122, 194, 19)
-                                  << QRect(6, 97, 58, 25) << QRect(68, 97, 58, 25) << QRect(130, 97, 58, 25)
-                                  << QRect(6, 33, 182, 58);
-        QTest::newRow("odd width, other memo") << QSize(201, 9) << 30 << QSize(201, 122) << QRect(0, 103, 201, 19)
-                                               << QRect(6, 78, 58, 25) << QRect(71, 78, 58, 25)
-                                               << QRect(137, 78, 58, 25) << QRect(6, 42, 189, 30);
+        QTest::newRow("small panel enlarged")
+            << QSize(100, 9) << 58 << QSize(194, 122) << QRect(0, 103, 194, 19) << QRect(6, 78, 58, 25)
+            << QRect(68, 78, 58, 25) << QRect(130, 78, 58, 25) << QRect(6, 14, 182, 58);
+        QTest::newRow("no panel") << QSize() << 58 << QSize(194, 141) << QRect(0, 122, 194, 19) << QRect(6, 97, 58, 25)
+                                  << QRect(68, 97, 58, 25) << QRect(130, 97, 58, 25) << QRect(6, 33, 182, 58);
+        QTest::newRow("odd width, other memo")
+            << QSize(201, 9) << 30 << QSize(201, 122) << QRect(0, 103, 201, 19) << QRect(6, 78, 58, 25)
+            << QRect(71, 78, 58, 25) << QRect(137, 78, 58, 25) << QRect(6, 42, 189, 30);
     }
 
     // The pure numbers, and the same numbers on a popup built for real.
@@ -76,8 +75,8 @@ private slots:
         QFETCH(QRect, next);
         QFETCH(QRect, done);
         QFETCH(QRect, memo);
-        const QSize first = panel.isValid() ? PopupGeometry::clientForPanel(panel, memoHeight)
-                                            : PopupGeometry::kNoPanelSize;
+        const QSize first =
+            panel.isValid() ? PopupGeometry::clientForPanel(panel, memoHeight) : PopupGeometry::kNoPanelSize;
         const PopupGeometry::Layout l = PopupGeometry::layout(first, memoHeight);
         QCOMPARE(l.client, client);
         QCOMPARE(l.status, status);
@@ -92,8 +91,8 @@ private slots:
             radio = window.addPanel("P", QRect(QPoint(440, 10), panel), {"First line", "Second line"});
             radio->SetMemoHeight(memoHeight);
         }
-        TBoardHighlight *h = window.addHighlight("H", "&Power Jumper", THighlightType::htCalibration,
-                                                 QRect(20, 20, 40, 40), radio);
+        TBoardHighlight *h =
+            window.addHighlight("H", "&Power Jumper", THighlightType::htCalibration, QRect(20, 20, 40, 40), radio);
         QVERIFY(window.show());
         TPopupForm *popup = openPopup(h);
         QVERIFY(popup);
@@ -294,9 +293,9 @@ private slots:
     {
         BoardWindow window;
         const QSize screen = window.form->screen()->size();
-        TBoardHighlight *h = window.addHighlight(
-            "H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40),
-            window.addPanel("P", QRect(screen.width() - 100, screen.height() - 100, 200, 60)));
+        TBoardHighlight *h =
+            window.addHighlight("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40),
+                                window.addPanel("P", QRect(screen.width() - 100, screen.height() - 100, 200, 60)));
         QVERIFY(window.show());
         TPopupForm *popup = openPopup(h);
         QTRY_COMPARE(popup->frameGeometry().bottomRight(), QPoint(screen.width() - 1, screen.height() - 1));

@@ -140,12 +140,24 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("panel"); // "P1", "P2", "P3" or "" for none
         QTest::addColumn<QString>("expected");
-        QTest::newRow("same panel again") << "A" << "P1" << "P1";
-        QTest::newRow("none clears although B uses it") << "A" << "" << "";
-        QTest::newRow("linked highlight may share it") << "B" << "P1" << "P1";
-        QTest::newRow("unrelated highlight's panel refused") << "A" << "P2" << "P1";
-        QTest::newRow("other kind, same title: refused") << "C" << "P1" << "P2";
-        QTest::newRow("free panel") << "C" << "P3" << "P3";
+        QTest::newRow("same panel again") << "A"
+                                          << "P1"
+                                          << "P1";
+        QTest::newRow("none clears although B uses it") << "A"
+                                                        << ""
+                                                        << "";
+        QTest::newRow("linked highlight may share it") << "B"
+                                                       << "P1"
+                                                       << "P1";
+        QTest::newRow("unrelated highlight's panel refused") << "A"
+                                                             << "P2"
+                                                             << "P1";
+        QTest::newRow("other kind, same title: refused") << "C"
+                                                         << "P1"
+                                                         << "P2";
+        QTest::newRow("free panel") << "C"
+                                    << "P3"
+                                    << "P3";
     }
 
     void radioPanelSetter()

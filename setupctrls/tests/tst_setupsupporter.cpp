@@ -177,10 +177,13 @@ private slots:
         QTest::addColumn<QString>("header");
         const QString found = "USB-VARN-16 Series Settings Program";
         const QString none = "No USB-VARN-16 Series Card Found";
-        QTest::newRow("three, one empty") << QByteArray("3") << QStringList{"A", "", "C"} << QStringList{"A", "C"} << found;
-        QTest::newRow("all empty") << QByteArray("3") << QStringList{"", "", ""} << QStringList{"No Card Found"} << none;
+        QTest::newRow("three, one empty")
+            << QByteArray("3") << QStringList{"A", "", "C"} << QStringList{"A", "C"} << found;
+        QTest::newRow("all empty") << QByteArray("3") << QStringList{"", "", ""} << QStringList{"No Card Found"}
+                                   << none;
         QTest::newRow("no card") << QByteArray("0") << QStringList{"unused"} << QStringList{"No Card Found"} << none;
-        QTest::newRow("negative count") << QByteArray("-1") << QStringList{"unused"} << QStringList{"No Card Found"} << none;
+        QTest::newRow("negative count") << QByteArray("-1") << QStringList{"unused"} << QStringList{"No Card Found"}
+                                        << none;
     }
 
     void cardsWindow()

@@ -19,8 +19,10 @@ private slots:
         QTest::addColumn<bool>("bSeries");
         QTest::addColumn<QString>("found");
         QTest::addColumn<QString>("notFound");
-        QTest::newRow("series") << true << "USB-VARN-16 Series Settings Program" << "No USB-VARN-16 Series Card Found";
-        QTest::newRow("no series") << false << "USB-VARN-16 Settings Program" << "No USB-VARN-16 Found";
+        QTest::newRow("series") << true << "USB-VARN-16 Series Settings Program"
+                                << "No USB-VARN-16 Series Card Found";
+        QTest::newRow("no series") << false << "USB-VARN-16 Settings Program"
+                                   << "No USB-VARN-16 Found";
     }
 
     void cardNameTexts()
@@ -51,8 +53,11 @@ private slots:
         QTest::addColumn<bool>("multiPort");
         QTest::addColumn<bool>("cardList");
         QTest::addColumn<QByteArray>("title");
-        QTest::newRow("shipped settings") << true << true << false << QByteArray("{\\b KORVEL USB-VARN-16 Series Settings Program}\\par\\par\\fs24\r\n");
-        QTest::newRow("no series, card list") << false << false << true << QByteArray("{\\b KORVEL USB-VARN-16 Settings Program}\\par\\par\\fs24\r\n");
+        QTest::newRow("shipped settings")
+            << true << true << false
+            << QByteArray("{\\b KORVEL USB-VARN-16 Series Settings Program}\\par\\par\\fs24\r\n");
+        QTest::newRow("no series, card list")
+            << false << false << true << QByteArray("{\\b KORVEL USB-VARN-16 Settings Program}\\par\\par\\fs24\r\n");
     }
 
     void helpDocumentPieces()
@@ -63,10 +68,11 @@ private slots:
         QFETCH(QByteArray, title);
         const QByteArray rtf = SupporterTexts::helpDocument({"KORVEL", "USB-VARN-16", bSeries, multiPort, cardList});
 
-        QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
-                               "Verdana;}}{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64"
-                               "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0\r\n"
-                               + title + "This program will help you"));
+        QVERIFY(
+            rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
+                           "Verdana;}}{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64"
+                           "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0\r\n"
+                           + title + "This program will help you"));
         QVERIFY(rtf.contains("installed. Repeat the {\\cf1 setup circles}"));
         QVERIFY(rtf.contains("remain on-screen. You can have all"));
         QVERIFY(rtf.endsWith(".\\par\\par\r\n}"));
@@ -83,7 +89,8 @@ private slots:
     // out as the same characters, not as document structure.
     void namesAreEscapedInTheDocument()
     {
-        const QByteArray rtf = SupporterTexts::helpDocument({"A\\B {C}", QString::fromUtf8("K\u00F6rvel\u2122"), true, false, false});
+        const QByteArray rtf =
+            SupporterTexts::helpDocument({"A\\B {C}", QString::fromUtf8("K\u00F6rvel\u2122"), true, false, false});
         QVERIFY(rtf.contains("{\\b A\\\\B \\{C\\} K\\u246?rvel\\u8482? Series Settings Program}"));
         QCOMPARE(SupporterTexts::rtfText(QString(QChar(0xFFFD))), QByteArray("\\u-3?"));
     }

@@ -172,9 +172,9 @@ private slots:
         QFETCH(int, parentKind);
         QFETCH(bool, panelColour);
         TForm form;
-        TCustomPanel *parent = parentKind == 0   ? static_cast<TCustomPanel *>(new TRadioPanel(form.ClientArea()))
-                               : parentKind == 1 ? static_cast<TCustomPanel *>(new TPanel(form.ClientArea()))
-                                                 : new TDerivedRadioPanel(form.ClientArea());
+        TCustomPanel *parent = parentKind == 0 ? static_cast<TCustomPanel *>(new TRadioPanel(form.ClientArea()))
+            : parentKind == 1                  ? static_cast<TCustomPanel *>(new TPanel(form.ClientArea()))
+                                               : new TDerivedRadioPanel(form.ClientArea());
         parent->SetColor(kPanelColor);
         TThreeJumper jumper(parent);
         const QColor expected = panelColour ? kPanelColor.ToQColor() : Colors::clBtnFace.ToQColor();

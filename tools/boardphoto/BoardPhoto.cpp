@@ -60,15 +60,9 @@ QPointF headerPin(const QRectF &area, int rows, int row, int column)
         + QPointF((column - 0.5) * pitch, (row - (rows - 1) / 2.0) * pitch);
 }
 
-QPointF inputPin(int row, int column)
-{
-    return headerPin(inputHeaderArea, inputRows, row, column);
-}
+QPointF inputPin(int row, int column) { return headerPin(inputHeaderArea, inputRows, row, column); }
 
-QPointF outputPin(int row, int column)
-{
-    return headerPin(outputHeaderArea, outputRows, row, column);
-}
+QPointF outputPin(int row, int column) { return headerPin(outputHeaderArea, outputRows, row, column); }
 
 QPointF filterPin(int row, int column)
 {
@@ -76,30 +70,15 @@ QPointF filterPin(int row, int column)
         + QPointF((column - 0.5) * pitch, (row - (channels - 1) / 2.0) * pitch);
 }
 
-QPointF optoCentre(int row, int column)
-{
-    return QPointF(optoColumnX[column], 124.0 + 30.0 * row);
-}
+QPointF optoCentre(int row, int column) { return QPointF(optoColumnX[column], 124.0 + 30.0 * row); }
 
-QRectF relayBase(int row, int column)
-{
-    return QRectF(relayColumnX[column], 56.0 + 45.0 * row, 72.0, 37.0);
-}
+QRectF relayBase(int row, int column) { return QRectF(relayColumnX[column], 56.0 + 45.0 * row, 72.0, 37.0); }
 
-QRectF controllerBody()
-{
-    return Shapes::centred(QPointF(205, 420), 44, 44);
-}
+QRectF controllerBody() { return Shapes::centred(QPointF(205, 420), 44, 44); }
 
-QRectF driverBody(int index)
-{
-    return Shapes::centred(QPointF(index == 0 ? 370.0 : 458.0, 446.0), 56, 26);
-}
+QRectF driverBody(int index) { return Shapes::centred(QPointF(index == 0 ? 370.0 : 458.0, 446.0), 56, 26); }
 
-std::vector<QRectF> controllerLeads()
-{
-    return PartPainter::leads(controllerBody(), 11, 6.0, true);
-}
+std::vector<QRectF> controllerLeads() { return PartPainter::leads(controllerBody(), 11, 6.0, true); }
 
 // Lead i of a side, counted left to right or top to bottom; the order of
 // PartPainter::leads is top, bottom, left, right.
@@ -107,18 +86,20 @@ QPointF leadTip(const std::vector<QRectF> &leads, int perSide, int side, int ind
 {
     const QRectF lead = leads.at(static_cast<size_t>(side * perSide + index));
     switch (side) {
-    case 0: return QPointF(lead.center().x(), lead.top());
-    case 1: return QPointF(lead.center().x(), lead.bottom());
-    case 2: return QPointF(lead.left(), lead.center().y());
-    default: return QPointF(lead.right(), lead.center().y());
+    case 0:
+        return QPointF(lead.center().x(), lead.top());
+    case 1:
+        return QPointF(lead.center().x(), lead.bottom());
+    case 2:
+        return QPointF(lead.left(), lead.center().y());
+    default:
+        return QPointF(lead.right(), lead.center().y());
     }
 }
 
 } // namespace
 
-BoardPhoto::BoardPhoto()
-    : random(0x5EED16u)
-    , pcb(boardArea)
+BoardPhoto::BoardPhoto() : random(0x5EED16u), pcb(boardArea)
 {
     placeInputSide();
     placeFilterJumpers();
@@ -200,16 +181,15 @@ void BoardPhoto::label(QPointF centre, const QString &text, double capHeight, do
 
 QRectF BoardPhoto::placeBoxHeader(const QRectF &area, int rows, ConnectorPainter::Side keySide)
 {
-    const QRectF shroud = Shapes::centred(Projection::footFor(area.center(), shroudHeight), shroudWidth,
-                                          (rows - 1) * pitch + 20);
+    const QRectF shroud =
+        Shapes::centred(Projection::footFor(area.center(), shroudHeight), shroudWidth, (rows - 1) * pitch + 20);
     std::vector<QPointF> pins;
     for (int row = 0; row < rows; ++row) {
         pins.push_back(headerPin(area, rows, row, 0));
         pins.push_back(headerPin(area, rows, row, 1));
     }
-    addPart(shroud, shroudHeight, [=](QPainter &painter) {
-        ConnectorPainter::boxHeader(painter, shroud, shroudHeight, pins, keySide);
-    });
+    addPart(shroud, shroudHeight,
+            [=](QPainter &painter) { ConnectorPainter::boxHeader(painter, shroud, shroudHeight, pins, keySide); });
     silk.line(Shapes::rect(shroud.adjusted(-2.5, -2.5, 2.5, 2.5)));
     return shroud;
 }
@@ -240,9 +220,9 @@ void BoardPhoto::placeInputSide()
             copper.trace(CopperLayer::route({out, QPointF(opto.x() - optoPadOffset, y)}), signalWidth);
         } else {
             const QPointF anode = optoCentre(row, 1) + QPointF(-optoPadOffset, -7.0);
-            copper.trace(CopperLayer::route({out, QPointF(out.x() + 7.0, opto.y()),
-                                             QPointF(anode.x() - 7.0, opto.y()), anode}),
-                         signalWidth);
+            copper.trace(
+                CopperLayer::route({out, QPointF(out.x() + 7.0, opto.y()), QPointF(anode.x() - 7.0, opto.y()), anode}),
+                signalWidth);
         }
     }
     for (int row = 0; row < channels / 2; ++row) {
@@ -256,14 +236,13 @@ void BoardPhoto::placeOptocoupler(int row, int column)
     const QPointF centre = optoCentre(row, column);
     const double left = centre.x() - optoPadOffset;
     const double right = centre.x() + optoPadOffset;
-    const std::vector<QPointF> pads {QPointF(left, centre.y() - 7), QPointF(left, centre.y() + 7),
-                                     QPointF(right, centre.y() - 7), QPointF(right, centre.y() + 7)};
+    const std::vector<QPointF> pads{QPointF(left, centre.y() - 7), QPointF(left, centre.y() + 7),
+                                    QPointF(right, centre.y() - 7), QPointF(right, centre.y() + 7)};
     for (const QPointF &pad : pads)
         copper.padRound(pad, 3.3);
     const QRectF body = Shapes::centred(centre, 34, 24);
-    addPart(body, dipHeight, [=](QPainter &painter) {
-        PartPainter::dip(painter, body, dipHeight, pads, QStringLiteral("817"));
-    });
+    addPart(body, dipHeight,
+            [=](QPainter &painter) { PartPainter::dip(painter, body, dipHeight, pads, QStringLiteral("817")); });
 
     // Cathode to the common return underneath, emitter into the ground pour.
     const QPointF cathodeVia(left - 8, centre.y() + 15);
@@ -311,13 +290,12 @@ void BoardPhoto::placeFilterJumpers()
 
 void BoardPhoto::placeRelays()
 {
-    const QStringList marking {QStringLiteral("05VDC"), QStringLiteral("1A 30VDC")};
+    const QStringList marking{QStringLiteral("05VDC"), QStringLiteral("1A 30VDC")};
     for (int row = 0; row < channels / 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             const QRectF base = relayBase(row, column);
-            addPart(base, relayHeight, [=](QPainter &painter) {
-                PartPainter::relay(painter, base, relayHeight, marking);
-            });
+            addPart(base, relayHeight,
+                    [=](QPainter &painter) { PartPainter::relay(painter, base, relayHeight, marking); });
             silk.line(Shapes::rect(base.adjusted(-2, -2, 2, 2)));
             const int number = row + 1 + column * channels / 2;
             const double x = column == 0 ? base.right() + 5.5 : base.left() - 5.5;
@@ -448,17 +426,15 @@ void BoardPhoto::placePowerSupply()
     const QPointF bulk(506, 468);
     copper.padRound(bulk + QPointF(-6, 0), 3.0);
     copper.padRound(bulk + QPointF(6, 0), 3.0);
-    scene.add(Shapes::circle(bulk, 15.5), bulkCapHeight, [=](QPainter &painter) {
-        PartPainter::electrolytic(painter, bulk, 15.5, bulkCapHeight);
-    });
+    scene.add(Shapes::circle(bulk, 15.5), bulkCapHeight,
+              [=](QPainter &painter) { PartPainter::electrolytic(painter, bulk, 15.5, bulkCapHeight); });
     occupied.push_back(Shapes::centred(bulk, 34, 50));
     silk.line(Shapes::circle(bulk, 17.5));
     label(bulk + QPointF(-12, -24), QStringLiteral("+"), 6);
 
     const QPointF input(414, 466);
-    scene.add(Shapes::circle(input, 10.0), 30.0, [=](QPainter &painter) {
-        PartPainter::electrolytic(painter, input, 10.0, 30.0);
-    });
+    scene.add(Shapes::circle(input, 10.0), 30.0,
+              [=](QPainter &painter) { PartPainter::electrolytic(painter, input, 10.0, 30.0); });
     occupied.push_back(Shapes::centred(input, 24, 34));
 
     const QRectF diode = Shapes::centred(QPointF(452, 484), 24, 13);
@@ -501,7 +477,7 @@ void BoardPhoto::placePowerJumper()
     std::vector<QPointF> pins;
     for (int i = 0; i < 3; ++i)
         pins.push_back(QPointF(pinsX, foot.y() + (i - 1) * pitch));
-    const std::vector<QRectF> caps {Shapes::centred((pins[0] + pins[1]) / 2, 12.0, pitch + 12.5)};
+    const std::vector<QRectF> caps{Shapes::centred((pins[0] + pins[1]) / 2, 12.0, pitch + 12.5)};
     const QRectF strip = Shapes::centred(pins[1], pitch, 3 * pitch);
     for (const QPointF &pin : pins)
         copper.padRound(pin, 3.0);
@@ -513,9 +489,9 @@ void BoardPhoto::placePowerJumper()
 
     const QPointF usbPower = Projection::footFor(usbArea.center(), usbHeight) + QPointF(18, -24);
     copper.trace(CopperLayer::route({usbPower, QPointF(usbPower.x(), pins[0].y() - 10), pins[0]}), powerWidth);
-    copper.trace(CopperLayer::route({pins[2], QPointF(pinsX + 40, pins[2].y()), QPointF(pinsX + 40, 512),
-                                     QPointF(371, 500)}),
-                 powerWidth);
+    copper.trace(
+        CopperLayer::route({pins[2], QPointF(pinsX + 40, pins[2].y()), QPointF(pinsX + 40, 512), QPointF(371, 500)}),
+        powerWidth);
     const QPointF supply(pinsX - 12, pins[1].y());
     copper.trace(CopperLayer::route({pins[1], supply}), powerWidth);
     copper.via(supply);
@@ -536,9 +512,8 @@ void BoardPhoto::placeLed()
     const QPointF foot = Projection::footFor(ledArea.center() + QPointF(0, 4), ledHeight);
     copper.padRound(foot + QPointF(-7, 0), 3.0);
     copper.padRound(foot + QPointF(7, 0), 3.0);
-    scene.add(Shapes::circle(foot, ledRadius * 1.16), ledHeight, [=](QPainter &painter) {
-        PartPainter::led(painter, foot, ledRadius, ledHeight);
-    });
+    scene.add(Shapes::circle(foot, ledRadius * 1.16), ledHeight,
+              [=](QPainter &painter) { PartPainter::led(painter, foot, ledRadius, ledHeight); });
     occupied.push_back(Shapes::centred(foot, 40, 60));
     silk.line(Shapes::circle(foot, ledRadius * 1.16 + 2.5));
     label(QPointF(foot.x(), foot.y() - 31), QStringLiteral("PWR/ACT"), 6);
@@ -547,8 +522,7 @@ void BoardPhoto::placeLed()
     const QPointF resistor(foot.x(), 488);
     addChip(resistor, false, PartPainter::Chip::Resistor, QStringLiteral("331"));
     copper.trace(CopperLayer::route({resistor + QPointF(0, 5.5), foot + QPointF(7, 0)}), signalWidth);
-    copper.trace(CopperLayer::route({resistor - QPointF(0, 5.5), leadTip(controllerLeads(), 11, 1, 2)}),
-                 signalWidth);
+    copper.trace(CopperLayer::route({resistor - QPointF(0, 5.5), leadTip(controllerLeads(), 11, 1, 2)}), signalWidth);
 }
 
 void BoardPhoto::placeLegend()

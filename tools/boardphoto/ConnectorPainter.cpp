@@ -30,8 +30,8 @@ QTransform frontFace(const QRectF &base, double height)
 {
     const QTransform top = Projection::lift(height);
     const QPolygonF unit({QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)});
-    const QPolygonF face({base.bottomLeft(), base.bottomRight(), top.map(base.bottomRight()),
-                          top.map(base.bottomLeft())});
+    const QPolygonF face(
+        {base.bottomLeft(), base.bottomRight(), top.map(base.bottomRight()), top.map(base.bottomLeft())});
     QTransform map;
     QTransform::quadToQuad(unit, face, map);
     return map;
@@ -39,8 +39,8 @@ QTransform frontFace(const QRectF &base, double height)
 
 } // namespace
 
-void ConnectorPainter::boxHeader(QPainter &painter, const QRectF &base, double height,
-                                 const std::vector<QPointF> &pins, Side keySide)
+void ConnectorPainter::boxHeader(QPainter &painter, const QRectF &base, double height, const std::vector<QPointF> &pins,
+                                 Side keySide)
 {
     const double floorHeight = height * 0.5;
     Projection::extrude(painter, Shapes::roundedRect(base, 1.5), 0.0, height, QColor(8, 8, 10), QColor(36, 36, 40));
@@ -85,7 +85,8 @@ void ConnectorPainter::boxHeader(QPainter &painter, const QRectF &base, double h
 void ConnectorPainter::pinStrip(QPainter &painter, const QRectF &base, const std::vector<QPointF> &pins,
                                 const std::vector<QRectF> &caps)
 {
-    Projection::extrude(painter, Shapes::roundedRect(base, 1.0), 0.0, stripHeight, QColor(8, 8, 10), QColor(30, 30, 33));
+    Projection::extrude(painter, Shapes::roundedRect(base, 1.0), 0.0, stripHeight, QColor(8, 8, 10),
+                        QColor(30, 30, 33));
     const QRectF top = Projection::lift(stripHeight).mapRect(base);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Shapes::diagonal(top, QColor(50, 50, 55), QColor(30, 30, 33)));
@@ -99,13 +100,15 @@ void ConnectorPainter::pinStrip(QPainter &painter, const QRectF &base, const std
     };
     std::vector<Item> items;
     for (const QPointF &pin : pins) {
-        const bool covered = std::any_of(caps.begin(), caps.end(), [&](const QRectF &cap) { return cap.contains(pin); });
+        const bool covered =
+            std::any_of(caps.begin(), caps.end(), [&](const QRectF &cap) { return cap.contains(pin); });
         if (!covered)
             items.push_back({Shapes::centred(pin, pinSize, pinSize), false});
     }
     for (const QRectF &cap : caps)
         items.push_back({cap, true});
-    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.foot.bottom() < b.foot.bottom(); });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item &a, const Item &b) { return a.foot.bottom() < b.foot.bottom(); });
 
     for (const Item &item : items) {
         if (!item.cap) {
@@ -143,7 +146,8 @@ void ConnectorPainter::usbB(QPainter &painter, const QRectF &base, double height
     for (const double x : {base.left() - 3.0, base.right()})
         painter.drawRect(QRectF(x, base.top() + base.height() * 0.28, 3.0, 7.0));
 
-    Projection::extrude(painter, Shapes::roundedRect(base, 1.2), 0.0, height, QColor(72, 74, 78), QColor(150, 152, 157));
+    Projection::extrude(painter, Shapes::roundedRect(base, 1.2), 0.0, height, QColor(72, 74, 78),
+                        QColor(150, 152, 157));
     const QTransform face = frontFace(base, height);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(168, 170, 174));

@@ -13,10 +13,7 @@ constexpr double clearance = 1.6;
 constexpr double viaRadius = 3.0;
 constexpr double drillRadius = 1.2;
 
-double sign(double value)
-{
-    return value < 0 ? -1.0 : 1.0;
-}
+double sign(double value) { return value < 0 ? -1.0 : 1.0; }
 
 double distanceToSegment(QPointF p, QPointF a, QPointF b)
 {
@@ -36,10 +33,7 @@ QPainterPath polylinePath(const QPolygonF &points)
 
 } // namespace
 
-QColor CopperLayer::bareMask()
-{
-    return laminate;
-}
+QColor CopperLayer::bareMask() { return laminate; }
 
 QPolygonF CopperLayer::route(std::initializer_list<QPointF> points)
 {
@@ -59,20 +53,11 @@ QPolygonF CopperLayer::route(std::initializer_list<QPointF> points)
     return result;
 }
 
-void CopperLayer::trace(const QPolygonF &path, double width)
-{
-    traces.push_back({path, width});
-}
+void CopperLayer::trace(const QPolygonF &path, double width) { traces.push_back({path, width}); }
 
-void CopperLayer::via(QPointF centre)
-{
-    vias.push_back(centre);
-}
+void CopperLayer::via(QPointF centre) { vias.push_back(centre); }
 
-void CopperLayer::pad(const QPainterPath &shape)
-{
-    pads.push_back(shape);
-}
+void CopperLayer::pad(const QPainterPath &shape) { pads.push_back(shape); }
 
 void CopperLayer::padRect(const QRectF &rect)
 {
@@ -88,10 +73,7 @@ void CopperLayer::padRound(QPointF centre, double radius)
     pad(shape);
 }
 
-void CopperLayer::keepOut(const QPainterPath &area)
-{
-    keepOuts.addPath(area);
-}
+void CopperLayer::keepOut(const QPainterPath &area) { keepOuts.addPath(area); }
 
 bool CopperLayer::isClear(QPointF point, double radius) const
 {

@@ -32,15 +32,13 @@ void boxPass(std::vector<QRgb> &pixels, int lines, int length, int lineStride, i
             const QRgb leaving = at(i - radius);
             const QRgb entering = at(i + radius + 1);
             for (int c = 0; c < 4; ++c)
-                sum[c] += static_cast<int>((entering >> (8 * c)) & 0xFF) - static_cast<int>((leaving >> (8 * c)) & 0xFF);
+                sum[c] +=
+                    static_cast<int>((entering >> (8 * c)) & 0xFF) - static_cast<int>((leaving >> (8 * c)) & 0xFF);
         }
     }
 }
 
-int clampByte(double value)
-{
-    return std::clamp(static_cast<int>(value + 0.5), 0, 255);
-}
+int clampByte(double value) { return std::clamp(static_cast<int>(value + 0.5), 0, 255); }
 
 } // namespace
 
@@ -50,13 +48,15 @@ void ImageFilters::blur(QImage &image, int radius)
     const int height = image.height();
     std::vector<QRgb> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        std::copy_n(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        std::copy_n(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
     for (int pass = 0; pass < 3; ++pass) {
         boxPass(pixels, height, width, width, 1, radius);
         boxPass(pixels, width, height, 1, width, radius);
     }
     for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, reinterpret_cast<QRgb *>(image.scanLine(y)));
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width,
+                    reinterpret_cast<QRgb *>(image.scanLine(y)));
 }
 
 void ImageFilters::soften(QImage &image, double amount)
@@ -105,8 +105,8 @@ void ImageFilters::grain(QImage &image, XorShift &random, double sigma)
             const double red = luma + random.gaussian() * sigma * 0.35;
             const double green = luma + random.gaussian() * sigma * 0.25;
             const double blue = luma + random.gaussian() * sigma * 0.45;
-            row[x] = qRgb(clampByte(qRed(row[x]) + red), clampByte(qGreen(row[x]) + green),
-                          clampByte(qBlue(row[x]) + blue));
+            row[x] =
+                qRgb(clampByte(qRed(row[x]) + red), clampByte(qGreen(row[x]) + green), clampByte(qBlue(row[x]) + blue));
         }
     }
 }

@@ -28,8 +28,8 @@ struct ErrorManager
 // Everything that setjmp must survive lives outside the function that calls it.
 struct Encoder
 {
-    jpeg_compress_struct info {};
-    ErrorManager errors {};
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
     std::FILE *file = nullptr;
 
     ~Encoder()

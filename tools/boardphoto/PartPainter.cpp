@@ -124,15 +124,15 @@ void PartPainter::chip(QPainter &painter, const QRectF &body, Chip kind, const Q
     const double endLength = (across ? top.width() : top.height()) * 0.22;
     const QRectF first = across ? QRectF(top.left(), top.top(), endLength, top.height())
                                 : QRectF(top.left(), top.top(), top.width(), endLength);
-    const QRectF second = across ? first.translated(top.width() - endLength, 0)
-                                 : first.translated(0, top.height() - endLength);
+    const QRectF second =
+        across ? first.translated(top.width() - endLength, 0) : first.translated(0, top.height() - endLength);
     for (const QRectF &end : {first, second}) {
         painter.setBrush(Shapes::diagonal(end, QColor(232, 232, 228), QColor(150, 150, 146)));
         painter.drawRect(end);
     }
     if (!marking.isEmpty())
-        mark(painter, top.center(), {marking}, std::min(top.width(), top.height()) * 0.45,
-             QColor(214, 214, 208, 220), across ? 0.0 : 90.0);
+        mark(painter, top.center(), {marking}, std::min(top.width(), top.height()) * 0.45, QColor(214, 214, 208, 220),
+             across ? 0.0 : 90.0);
 }
 
 std::vector<QRectF> PartPainter::leads(const QRectF &body, int perSide, double reach, bool fourSides)
@@ -182,7 +182,8 @@ void PartPainter::gullWing(QPainter &painter, const QRectF &body, double height,
 void PartPainter::crystal(QPainter &painter, const QRectF &base, double height, const QString &marking)
 {
     const double radius = std::min(base.width(), base.height()) / 2.0;
-    Projection::extrude(painter, Shapes::roundedRect(base, radius), 0.0, height, QColor(80, 81, 85), QColor(165, 166, 170));
+    Projection::extrude(painter, Shapes::roundedRect(base, radius), 0.0, height, QColor(80, 81, 85),
+                        QColor(165, 166, 170));
     const QRectF top = Projection::lift(height).mapRect(base);
     painter.setPen(QPen(QColor(90, 91, 95), 0.6));
     painter.setBrush(Shapes::diagonal(top, QColor(232, 233, 236), QColor(138, 139, 144)));
@@ -231,7 +232,7 @@ void PartPainter::electrolytic(QPainter &painter, QPointF centre, double radius,
 std::vector<QRectF> PartPainter::regulatorLeads(const QRectF &body)
 {
     const double tabWidth = body.width() * 0.55;
-    std::vector<QRectF> result {QRectF(body.center().x() - tabWidth / 2, body.top() - 6.0, tabWidth, 7.0)};
+    std::vector<QRectF> result{QRectF(body.center().x() - tabWidth / 2, body.top() - 6.0, tabWidth, 7.0)};
     for (int i = -1; i <= 1; ++i)
         result.emplace_back(body.center().x() + i * body.width() * 0.33 - 1.6, body.bottom() - 1.0, 3.2, 7.0);
     return result;

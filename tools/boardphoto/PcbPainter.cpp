@@ -14,10 +14,7 @@ constexpr double pourMargin = 7.0;
 
 } // namespace
 
-PcbPainter::PcbPainter(const QRectF &board)
-    : board(board)
-{
-}
+PcbPainter::PcbPainter(const QRectF &board) : board(board) { }
 
 QPainterPath PcbPainter::outline() const
 {

@@ -27,7 +27,8 @@ QImage PolarityPicture::render()
     const QString ground = QStringLiteral("GND");
     const QString positive = QStringLiteral("+9V");
     painter.drawPath(StrokeFont::path(ground, capHeight).translated(3, top));
-    painter.drawPath(StrokeFont::path(positive, capHeight).translated(width - 3 - StrokeFont::width(positive, capHeight), top));
+    painter.drawPath(
+        StrokeFont::path(positive, capHeight).translated(width - 3 - StrokeFont::width(positive, capHeight), top));
 
     // Sleeve: a ring open towards the centre pin's lead.
     const QRectF sleeve(45, axis - 10, 20, 20);

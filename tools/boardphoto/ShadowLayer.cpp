@@ -14,11 +14,7 @@ const QPointF lightDirection(0.6, 0.8);
 
 } // namespace
 
-ShadowLayer::ShadowLayer(QSize size)
-    : mask(size, QImage::Format_ARGB32_Premultiplied)
-{
-    mask.fill(Qt::transparent);
-}
+ShadowLayer::ShadowLayer(QSize size) : mask(size, QImage::Format_ARGB32_Premultiplied) { mask.fill(Qt::transparent); }
 
 void ShadowLayer::cast(const QPainterPath &footprint, double height)
 {

@@ -24,10 +24,7 @@ QRectF Silkscreen::text(QPointF centre, const QString &text, double capHeight, d
     return placed.boundingRect();
 }
 
-void Silkscreen::line(const QPainterPath &path, double width)
-{
-    marks.push_back({path, width});
-}
+void Silkscreen::line(const QPainterPath &path, double width) { marks.push_back({path, width}); }
 
 void Silkscreen::dot(QPointF centre, double radius)
 {

@@ -69,8 +69,7 @@ const Glyph &glyphFor(QChar character)
         if (upper == QLatin1Char(glyph.character))
             return glyph;
     }
-    throw std::invalid_argument("stroke font has no glyph for character '"
-                                + QString(character).toStdString() + "'");
+    throw std::invalid_argument("stroke font has no glyph for character '" + QString(character).toStdString() + "'");
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 #include "XorShift.h"
 
-XorShift::XorShift(std::uint64_t seed)
-    : state(seed ? seed : 0x9E3779B97F4A7C15ull)
-{
-}
+XorShift::XorShift(std::uint64_t seed) : state(seed ? seed : 0x9E3779B97F4A7C15ull) { }
 
 std::uint64_t XorShift::next()
 {

@@ -41,21 +41,21 @@ extern "C" {
 /* Statuses returned by the calls; 0 is success. */
 enum KRTUSB_Status {
     KRTUSB_OK = 0,
-    KRTUSB_ERR_BAD_INDEX = 1,      /* device index not 0..31 and not -3 */
-    KRTUSB_ERR_NO_DEVICE = 2,      /* nothing attached at that index (empty or unplugged) */
-    KRTUSB_ERR_NOT_UNIQUE = 3,     /* -3 used while not exactly one device is attached */
-    KRTUSB_ERR_BAD_CHANNEL = 4,    /* output number not 0..15 */
-    KRTUSB_ERR_NULL_POINTER = 5,   /* a required buffer pointer is null */
-    KRTUSB_ERR_TRANSFER = 6,       /* the device did not complete the transfer */
-    KRTUSB_ERR_CONFIG = 7,         /* the board configuration file is missing or invalid */
-    KRTUSB_ERR_STATE_ACCESS = 8,   /* the board state file cannot be opened, locked or written */
-    KRTUSB_ERR_STATE_CORRUPT = 9,  /* the board state file is damaged or not a state file */
-    KRTUSB_ERR_INTERNAL = 10,      /* unexpected failure inside the library */
-    KRTUSB_ERR_LOCKED = 11,        /* another process held the board state file, unchanged, for
-                                      longer than the lock deadline (250 ms): it is stopped or
-                                      hung; nothing was done, try again later */
-    KRTUSB_ERR_OTHER_CONFIG = 12   /* the board state file belongs to another configuration;
-                                      nothing was done */
+    KRTUSB_ERR_BAD_INDEX = 1,     /* device index not 0..31 and not -3 */
+    KRTUSB_ERR_NO_DEVICE = 2,     /* nothing attached at that index (empty or unplugged) */
+    KRTUSB_ERR_NOT_UNIQUE = 3,    /* -3 used while not exactly one device is attached */
+    KRTUSB_ERR_BAD_CHANNEL = 4,   /* output number not 0..15 */
+    KRTUSB_ERR_NULL_POINTER = 5,  /* a required buffer pointer is null */
+    KRTUSB_ERR_TRANSFER = 6,      /* the device did not complete the transfer */
+    KRTUSB_ERR_CONFIG = 7,        /* the board configuration file is missing or invalid */
+    KRTUSB_ERR_STATE_ACCESS = 8,  /* the board state file cannot be opened, locked or written */
+    KRTUSB_ERR_STATE_CORRUPT = 9, /* the board state file is damaged or not a state file */
+    KRTUSB_ERR_INTERNAL = 10,     /* unexpected failure inside the library */
+    KRTUSB_ERR_LOCKED = 11,       /* another process held the board state file, unchanged, for
+                                     longer than the lock deadline (250 ms): it is stopped or
+                                     hung; nothing was done, try again later */
+    KRTUSB_ERR_OTHER_CONFIG = 12  /* the board state file belongs to another configuration;
+                                     nothing was done */
 };
 
 /* Kinds of board, as KRTUSB_BoardKind reports them. */
@@ -76,8 +76,8 @@ KRTUSB_API uint32_t GetDevices(void);
  * uint32_t count of DIO bytes (4); pCounters, when not null, receives the
  * uint32_t count of counters (0).
  * On failure *pPID and *pNameSize are set to 0 and nothing else is written. */
-KRTUSB_API uint32_t QueryDeviceInfo(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSize,
-                                    char *pName, void *pDIOBytes, void *pCounters);
+KRTUSB_API uint32_t QueryDeviceInfo(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSize, char *pName,
+                                    void *pDIOBytes, void *pCounters);
 
 /* Fills 4 bytes at pBuffer with the outputs and inputs (layout above).
  * On failure the buffer is left untouched. */

@@ -19,10 +19,7 @@ void note(const char *call)
     }
 }
 
-bool isDevice(std::int32_t index)
-{
-    return index == 0 || index == -3;
-}
+bool isDevice(std::int32_t index) { return index == 0 || index == -3; }
 
 } // namespace
 
@@ -34,9 +31,8 @@ __attribute__((visibility("default"))) std::uint32_t GetDevices()
     return 1;
 }
 
-__attribute__((visibility("default"))) std::uint32_t QueryDeviceInfo(std::int32_t index, std::uint32_t *pid,
-                                                                     std::uint32_t *nameSize, char *name, void *,
-                                                                     void *)
+__attribute__((visibility("default"))) std::uint32_t
+QueryDeviceInfo(std::int32_t index, std::uint32_t *pid, std::uint32_t *nameSize, char *name, void *, void *)
 {
     note("QueryDeviceInfo");
     if (!isDevice(index))
