@@ -1,88 +1,92 @@
 #include "Arguments.h"
 
-#include "Board.h"
 #include "CliError.h"
-#include "NumberText.h"
-#include "krtusb/krtusb.h"
+#include "CommandList.h"
 
-#include <algorithm>
+#include <cctype>
 
 namespace krtusb {
 
-Arguments::Arguments(std::vector<std::string> words) : m_words(std::move(words)) { }
+namespace {
 
-bool Arguments::takeFlag(const std::string &name)
+bool isOption(const std::string &word)
 {
-    const auto found = std::find(m_words.begin(), m_words.end(), name);
-    if (found == m_words.end())
-        return false;
-    m_words.erase(found);
-    return true;
+    return word.starts_with("--")
+        || (word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1])));
 }
 
-std::optional<std::string> Arguments::takeOption(const std::string &name)
+} // namespace
+
+std::map<std::string, bool, std::less<>> optionsOf(std::string_view synopsisArguments)
 {
-    for (auto word = m_words.begin(); word != m_words.end(); ++word) {
-        if (word->starts_with(name + "=")) {
-            std::string value = word->substr(name.size() + 1);
-            m_words.erase(word);
-            return value;
+    std::map<std::string, bool, std::less<>> options;
+    for (std::size_t start = synopsisArguments.find("[--"); start != std::string_view::npos;
+         start = synopsisArguments.find("[--", start + 1)) {
+        const std::string_view rest = synopsisArguments.substr(start + 1);
+        const std::size_t end = rest.find_first_of(" ]");
+        options.emplace(std::string(rest.substr(0, end)), end != std::string_view::npos && rest[end] == ' ');
+    }
+    return options;
+}
+
+Arguments::Arguments(const CommandEntry &command, const std::vector<std::string> &words)
+{
+    const auto options = optionsOf(command.arguments);
+    for (auto word = words.begin(); word != words.end(); ++word) {
+        if (!isOption(*word)) {
+            m_positional.push_back(*word);
+            continue;
         }
-        if (*word == name) {
-            if (word + 1 == m_words.end())
-                throw CliError("option " + name + " needs a value");
-            std::string value = *(word + 1);
-            m_words.erase(word, word + 2);
-            return value;
+        const std::size_t equals = word->find('=');
+        const std::string name = word->substr(0, equals);
+        if (name == "--help" || name == "-h") {
+            m_options[name];
+            continue;
+        }
+        const auto known = options.find(name);
+        if (known == options.end())
+            throw CliError("unknown option '" + name + "' for '" + std::string(command.name) + "'");
+        if (!known->second) {
+            if (equals != std::string::npos)
+                throw CliError("option " + name + " takes no value");
+            m_options[name];
+        } else if (equals != std::string::npos) {
+            m_options[name] = word->substr(equals + 1);
+        } else if (word + 1 == words.end()) {
+            throw CliError("option " + name + " needs a value");
+        } else {
+            m_options[name] = *++word;
         }
     }
-    return std::nullopt;
 }
 
-bool Arguments::hasMore() const { return !m_words.empty(); }
+bool Arguments::helpAsked() const { return flag("--help") || flag("-h"); }
+
+bool Arguments::flag(std::string_view name) const { return m_options.contains(name); }
+
+std::optional<std::string> Arguments::value(std::string_view name) const
+{
+    const auto found = m_options.find(name);
+    if (found == m_options.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool Arguments::hasMore() const { return !m_positional.empty(); }
 
 std::string Arguments::next(const std::string &what)
 {
-    if (m_words.empty())
+    if (m_positional.empty())
         throw CliError(what + " is missing");
-    std::string word = m_words.front();
-    m_words.erase(m_words.begin());
+    std::string word = m_positional.front();
+    m_positional.erase(m_positional.begin());
     return word;
-}
-
-int32_t Arguments::nextDevice(bool allowOnlyDevice)
-{
-    const std::string word = next("device index");
-    if (allowOnlyDevice && word == std::to_string(KRTUSB_ONLY_DEVICE))
-        return KRTUSB_ONLY_DEVICE;
-    if (const auto index = parseUnsigned(word, kSlotCount - 1))
-        return static_cast<int32_t>(*index);
-    throw CliError("device index '" + word + "' is not a number from 0 to 31"
-                   + (allowOnlyDevice ? " (or -3 for the only attached device)" : ""));
-}
-
-int32_t Arguments::nextChannel(const std::string &what)
-{
-    const std::string word = next(what + " number");
-    if (const auto channel = parseUnsigned(word, kChannelCount - 1))
-        return static_cast<int32_t>(*channel);
-    throw CliError(what + " '" + word + "' is not a number from 0 to 15");
-}
-
-bool Arguments::nextLevel(const std::string &zeroMeaning, const std::string &oneMeaning)
-{
-    const std::string word = next("value");
-    if (word == "0" || word == "1")
-        return word == "1";
-    throw CliError("value '" + word + "' must be 0 (" + zeroMeaning + ") or 1 (" + oneMeaning + ")");
 }
 
 void Arguments::finish() const
 {
-    if (m_words.empty())
-        return;
-    const std::string &word = m_words.front();
-    throw CliError(word.starts_with("--") ? "unknown option '" + word + "'" : "unexpected argument '" + word + "'");
+    if (!m_positional.empty())
+        throw CliError("unexpected argument '" + m_positional.front() + "'");
 }
 
 } // namespace krtusb

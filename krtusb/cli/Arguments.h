@@ -1,35 +1,41 @@
 #pragma once
 
-#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace krtusb {
 
-// The words after the command name. Handlers take options first (they may
-// stand anywhere), then the positional words in order, then call finish().
-// Every problem throws CliError naming the word.
+struct CommandEntry;
+
+// The words after the command name, sorted into the options the command
+// takes (as its synopsis lists them, anywhere on the line) and positional
+// words. A word starting with "--", or with "-" and no digit, is an
+// option; "--help" and "-h" are taken by every command. Every problem
+// throws CliError naming the word.
 class Arguments
 {
 public:
-    explicit Arguments(std::vector<std::string> words);
+    Arguments(const CommandEntry &command, const std::vector<std::string> &words);
 
-    bool takeFlag(const std::string &name);
+    bool helpAsked() const;
+    bool flag(std::string_view name) const;
     // "--name VALUE" or "--name=VALUE".
-    std::optional<std::string> takeOption(const std::string &name);
+    std::optional<std::string> value(std::string_view name) const;
 
     bool hasMore() const;
     std::string next(const std::string &what);
-    // 0 to 31, or -3 when allowOnlyDevice.
-    int32_t nextDevice(bool allowOnlyDevice = true);
-    int32_t nextChannel(const std::string &what);
-    bool nextLevel(const std::string &zeroMeaning, const std::string &oneMeaning);
-
     void finish() const;
 
 private:
-    std::vector<std::string> m_words;
+    std::vector<std::string> m_positional;
+    std::map<std::string, std::string, std::less<>> m_options; // a flag holds an empty value
 };
+
+// The options a synopsis lists: "[--json]" is a flag, "[--pid ID]" takes
+// a value. The value tells which: true when it takes one.
+std::map<std::string, bool, std::less<>> optionsOf(std::string_view synopsisArguments);
 
 } // namespace krtusb

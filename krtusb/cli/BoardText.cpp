@@ -2,8 +2,8 @@
 
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 namespace krtusb {
 
@@ -82,6 +82,16 @@ void describeDevice(std::vector<std::string> &lines, const std::string &prefix, 
     describeBits(lines, prefix, "input", before.inputLevels(), after.inputLevels(), "low", "high");
 }
 
+std::string deviceJson(int index, const Device &device)
+{
+    return "{\"index\":" + std::to_string(index) + ",\"pid\":" + std::to_string(device.productId) + ",\"name\":"
+        + jsonString(device.name) + ",\"compatible\":" + (isCompatible(device.productId) ? "true" : "false")
+        + ",\"attached\":" + (device.plugged ? "true" : "false") + ",\"readFault\":"
+        + (device.readFault ? "true" : "false") + ",\"writeFault\":" + (device.writeFault ? "true" : "false")
+        + ",\"loopback\":" + std::to_string(device.loopbackMask) + ",\"outputs\":" + std::to_string(device.outputs)
+        + ",\"inputs\":" + std::to_string(device.inputLevels()) + "}";
+}
+
 } // namespace
 
 bool isCompatible(uint32_t productId) { return productId - 0x8010u < 16u; }
@@ -119,24 +129,30 @@ std::string readingJson(const Reading &reading)
 
 std::string deviceListText(const Board &board)
 {
-    std::ostringstream text;
-    bool any = false;
-    char line[128];
+    std::vector<std::vector<std::string>> rows{{"INDEX", "PID", "COMPATIBLE", "STATE", "FAULTS", "LOOPBACK", "NAME"}};
     for (int i = 0; i < kSlotCount; ++i) {
         if (!board.devices[i])
             continue;
         const Device &device = *board.devices[i];
-        if (!any)
-            text << "INDEX  PID     COMPATIBLE  STATE      FAULTS      LOOPBACK  NAME\n";
-        any = true;
-        std::snprintf(line, sizeof line, "%-6d %-7s %-11s %-10s %-11s %-9s ", i, hexText(device.productId).c_str(),
-                      isCompatible(device.productId) ? "yes" : "no", device.plugged ? "attached" : "unplugged",
-                      faultText(device).c_str(), loopbackText(device.loopbackMask).c_str());
-        text << line << device.name << "\n";
+        rows.push_back({std::to_string(i), hexText(device.productId), isCompatible(device.productId) ? "yes" : "no",
+                        device.plugged ? "attached" : "unplugged", faultText(device), loopbackText(device.loopbackMask),
+                        device.name});
     }
-    if (!any)
-        text << "No devices. Plug one in with 'krtusb plug 0', or describe some in the file named by KRTUSB_CONFIG.\n";
-    return text.str();
+    if (rows.size() == 1)
+        return "No devices. Plug one in with 'krtusb plug 0', or describe some in the file named by KRTUSB_CONFIG.\n";
+    // Each column as wide as its widest cell; the name, last, is not padded.
+    std::vector<std::size_t> widths(rows.front().size() - 1, 0);
+    for (const auto &row : rows) {
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            widths[column] = std::max(widths[column], row[column].size());
+    }
+    std::string text;
+    for (const auto &row : rows) {
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            text += row[column] + std::string(widths[column] - row[column].size() + 2, ' ');
+        text += row.back() + "\n";
+    }
+    return text;
 }
 
 std::string deviceListJson(const Board &board)
@@ -146,17 +162,28 @@ std::string deviceListJson(const Board &board)
     for (int i = 0; i < kSlotCount; ++i) {
         if (!board.devices[i])
             continue;
-        const Device &device = *board.devices[i];
-        json += std::string(first ? "" : ",") + "{\"index\":" + std::to_string(i)
-            + ",\"pid\":" + std::to_string(device.productId) + ",\"name\":" + jsonString(device.name)
-            + ",\"compatible\":" + (isCompatible(device.productId) ? "true" : "false") + ",\"attached\":"
-            + (device.plugged ? "true" : "false") + ",\"readFault\":" + (device.readFault ? "true" : "false")
-            + ",\"writeFault\":" + (device.writeFault ? "true" : "false")
-            + ",\"loopback\":" + std::to_string(device.loopbackMask) + ",\"outputs\":" + std::to_string(device.outputs)
-            + ",\"inputs\":" + std::to_string(device.inputLevels()) + "}";
+        json += std::string(first ? "" : ",") + deviceJson(i, *board.devices[i]);
         first = false;
     }
     return json + "]}\n";
+}
+
+std::vector<std::string> changedDevicesJson(const Board &before, const Board &after, std::optional<int> onlySlot,
+                                            const std::string &time)
+{
+    std::vector<std::string> lines;
+    const std::string start = "{\"time\":" + jsonString(time) + ",";
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (onlySlot && *onlySlot != i)
+            continue;
+        const auto &old = before.devices[i];
+        const auto &now = after.devices[i];
+        if (old && !now)
+            lines.push_back(start + "\"index\":" + std::to_string(i) + ",\"removed\":true}");
+        else if (now && (!old || deviceJson(i, *old) != deviceJson(i, *now)))
+            lines.push_back(start + deviceJson(i, *now).substr(1));
+    }
+    return lines;
 }
 
 std::vector<std::string> describeChanges(const Board &before, const Board &after, std::optional<int> onlySlot)

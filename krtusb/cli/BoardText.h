@@ -33,5 +33,10 @@ std::string deviceListJson(const Board &board);
 // One line for each difference, slot by slot; a device that appears gets
 // a summary line. Only the given slot when one is named.
 std::vector<std::string> describeChanges(const Board &before, const Board &after, std::optional<int> onlySlot);
+// The same as JSON: for each device that differs, its object as the list
+// has it with the time first; {"time":…,"index":3,"removed":true} for one
+// that is gone.
+std::vector<std::string> changedDevicesJson(const Board &before, const Board &after, std::optional<int> onlySlot,
+                                            const std::string &time);
 
 } // namespace krtusb

@@ -3,9 +3,12 @@
 #include "Arguments.h"
 #include "BoardError.h"
 #include "BoardText.h"
+#include "ChannelLookup.h"
 #include "CliError.h"
 #include "CommandList.h"
 #include "ConfigSource.h"
+#include "DeviceChoice.h"
+#include "NumberArgument.h"
 #include "NumberText.h"
 #include "StatePath.h"
 #include "TerminalText.h"
@@ -97,6 +100,37 @@ std::string commandLines()
     return text;
 }
 
+const CommandEntry *findCommand(const std::string &word)
+{
+    for (const CommandEntry &command : kCommands) {
+        if (word == command.name)
+            return &command;
+        for (std::string_view rest = command.otherSpellings; !rest.empty();) {
+            const std::string_view spelling = rest.substr(0, rest.find(' '));
+            rest.remove_prefix(std::min(spelling.size() + 1, rest.size()));
+            if (word == spelling)
+                return &command;
+        }
+    }
+    return nullptr;
+}
+
+uint16_t outputsOf(const std::array<uint8_t, 4> &bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
+
+uint16_t inputsOf(const std::array<uint8_t, 4> &bytes) { return static_cast<uint16_t>(bytes[2] | bytes[3] << 8); }
+
+// The output bit a write word asks for; toggle flips the present one.
+bool outputBit(const std::string &word, bool present)
+{
+    if (word == "on" || word == "0")
+        return false;
+    if (word == "off" || word == "1")
+        return true;
+    if (word == "toggle")
+        return !present;
+    throw CliError("value '" + word + "' must be 0 or on (energized), 1 or off (de-energized), or toggle");
+}
+
 } // namespace
 
 Commands::Commands(std::ostream &out, std::ostream &err) : m_out(out), m_err(err) { }
@@ -107,11 +141,10 @@ int Commands::run(const std::vector<std::string> &words)
         m_err << usage();
         return kExitUsage;
     }
-    Arguments arguments({words.begin() + 1, words.end()});
     int status = kExitOk;
     // Messages quote files and arguments, which may hold control characters.
     try {
-        status = dispatch(words.front(), arguments);
+        status = dispatch(words.front(), {words.begin() + 1, words.end()});
     } catch (const CliError &e) {
         m_err << "krtusb: " << printableText(e.what()) << "\nRun 'krtusb --help' for the commands.\n";
         return kExitUsage;
@@ -136,149 +169,218 @@ bool Commands::outputWritten()
     return false;
 }
 
-int Commands::dispatch(const std::string &command, Arguments &arguments)
+int Commands::dispatch(const std::string &word, const std::vector<std::string> &words)
 {
-    using Handler = void (Commands::*)(Arguments &);
-    static const std::vector<std::pair<std::string, Handler>> handlers = {
-        {"list", &Commands::list},      {"read", &Commands::read},         {"write", &Commands::write},
-        {"input", &Commands::setInput}, {"plug", &Commands::plug},         {"unplug", &Commands::unplug},
-        {"fault", &Commands::fault},    {"loopback", &Commands::loopback}, {"reset", &Commands::reset},
-        {"paths", &Commands::paths},
-    };
-    if (command == "help" || command == "--help" || command == "-h") {
-        m_out << usage();
+    const CommandEntry *command = findCommand(word);
+    if (!command)
+        throw CliError("unknown command '" + word + "'");
+    Arguments arguments(*command, words);
+    if (arguments.helpAsked()) {
+        m_out << usage(*command);
         return kExitOk;
     }
-    if (command == "watch")
-        return watch(arguments);
-    for (const auto &[name, handler] : handlers) {
-        if (name == command) {
-            (this->*handler)(arguments);
-            return kExitOk;
-        }
-    }
-    throw CliError("unknown command '" + command + "'");
+    return (this->*command->handler)(arguments);
 }
 
-void Commands::list(Arguments &arguments)
+ChannelLookup Commands::namesFor(const Arguments &arguments)
 {
-    const bool json = arguments.takeFlag("--json");
+    if (const auto file = arguments.value("--names"))
+        return ChannelLookup::forFile(QString::fromStdString(*file));
+    return ChannelLookup::besideThisProgram();
+}
+
+std::array<uint8_t, 4> Commands::readBytes(int32_t device)
+{
+    std::array<uint8_t, 4> bytes{};
+    check(DIO_ReadAll(device, bytes.data()), device, "read");
+    return bytes;
+}
+
+int Commands::list(Arguments &arguments)
+{
     arguments.finish();
     const Board board = m_board.snapshot();
-    m_out << (json ? deviceListJson(board) : deviceListText(board));
+    m_out << (arguments.flag("--json") ? deviceListJson(board) : deviceListText(board));
+    return kExitOk;
 }
 
-void Commands::read(Arguments &arguments)
+int Commands::read(Arguments &arguments)
 {
-    const bool json = arguments.takeFlag("--json");
-    Reading reading{arguments.nextDevice(), 0, {}, {}};
+    Reading reading{parseDevice(arguments.next("device index")), 0, {}, {}};
     arguments.finish();
     char name[256];
     uint32_t nameSize = sizeof name;
     check(QueryDeviceInfo(reading.device, &reading.productId, &nameSize, name, nullptr, nullptr), reading.device,
           "query");
     reading.name.assign(name, nameSize);
-    check(DIO_ReadAll(reading.device, reading.bytes.data()), reading.device, "read");
-    m_out << (json ? readingJson(reading) : readingText(reading));
+    reading.bytes = readBytes(reading.device);
+    m_out << (arguments.flag("--json") ? readingJson(reading) : readingText(reading));
+    return kExitOk;
 }
 
-void Commands::write(Arguments &arguments)
+int Commands::get(Arguments &arguments)
 {
-    const int32_t device = arguments.nextDevice();
-    const int32_t output = arguments.nextChannel("output");
-    const bool level = arguments.nextLevel("energized/on", "de-energized/off");
+    const int32_t device = parseDevice(arguments.next("device index"));
+    const std::string kind = arguments.next("channel kind (out or in)");
+    if (kind != "out" && kind != "in")
+        throw CliError("channel kind '" + kind + "' must be out or in");
+    const ChannelKind channelKind = kind == "out" ? ChannelKind::Output : ChannelKind::Input;
+    const int32_t channel = namesFor(arguments).channel(arguments.next("channel"), channelKind);
     arguments.finish();
+    const auto bytes = readBytes(device);
+    const uint16_t word = channelKind == ChannelKind::Output ? outputsOf(bytes) : inputsOf(bytes);
+    m_out << ((word >> channel) & 1) << "\n";
+    return kExitOk;
+}
+
+int Commands::write(Arguments &arguments)
+{
+    const int32_t device = parseDevice(arguments.next("device index"));
+    const int32_t output = namesFor(arguments).channel(arguments.next("output"), ChannelKind::Output);
+    const std::string value = arguments.next("value");
+    arguments.finish();
+    const bool present = value == "toggle" && (outputsOf(readBytes(device)) >> output) & 1;
     // The truth values programs pass: -1 for a 1 bit.
-    check(DIO_Write1(device, output, level ? -1 : 0), device, "write");
+    check(DIO_Write1(device, output, outputBit(value, present) ? -1 : 0), device, "write");
+    return kExitOk;
 }
 
-void Commands::setInput(Arguments &arguments)
+int Commands::port(Arguments &arguments)
 {
-    const int32_t device = arguments.nextDevice();
-    const int32_t input = arguments.nextChannel("input");
-    const bool level = arguments.nextLevel("low", "high");
+    const int32_t device = parseDevice(arguments.next("device index"));
+    const uint32_t mask = NumberArgument{"output mask", 0, 0xFFFF, true}.parse(arguments.next("output mask"));
     arguments.finish();
-    m_board.setInput(device, input, level);
+    const uint16_t present = outputsOf(readBytes(device));
+    for (int32_t output = 0; output < kChannelCount; ++output) {
+        const bool bit = (mask >> output) & 1;
+        if (bit != static_cast<bool>((present >> output) & 1))
+            check(DIO_Write1(device, output, bit ? -1 : 0), device, "write");
+    }
+    return kExitOk;
+}
+
+int Commands::setInput(Arguments &arguments)
+{
+    const int32_t device = parseDevice(arguments.next("device index"));
+    const int32_t input = namesFor(arguments).channel(arguments.next("input"), ChannelKind::Input);
+    const std::string value = arguments.next("value");
+    arguments.finish();
+    if (value != "0" && value != "1")
+        throw CliError("value '" + value + "' must be 0 (low) or 1 (high)");
+    m_board.setInput(device, input, value == "1");
     const Board board = m_board.snapshot();
     const int slot = device == KRTUSB_ONLY_DEVICE ? std::countr_zero(board.attachedMask()) : device;
     if (slot < kSlotCount && board.devices[slot] && (board.devices[slot]->loopbackMask >> input) & 1)
         m_err << "krtusb: note: input " << input << " follows output " << input
               << " while loopback is on; the level set applies once loopback is off\n";
+    return kExitOk;
 }
 
-void Commands::plug(Arguments &arguments)
+int Commands::plug(Arguments &arguments)
 {
     std::optional<uint32_t> productId;
-    if (const auto text = arguments.takeOption("--pid")) {
-        productId = parseUnsigned(*text, 0xFFFFFFFFu);
-        if (!productId)
-            throw CliError("product ID '" + *text + "' is not a number (use decimal or 0x hex)");
+    if (const auto text = arguments.value("--pid")) {
+        productId = NumberArgument{"product ID", 0, 0xFFFFFFFFu, true, " (use decimal or 0x hex)"}.parse(*text);
     }
-    const auto name = arguments.takeOption("--name");
+    const auto name = arguments.value("--name");
     if (name) {
         if (const auto problem = findNameProblem(*name))
             throw CliError("device name '" + *name + "' " + *problem);
     }
-    const int32_t device = arguments.nextDevice(false);
+    const int32_t device = parseDevice(arguments.next("device index"), false);
     arguments.finish();
+    const Board board = m_board.snapshot();
+    const auto &present = board.devices[device];
+    // A program driving the device tells it by product ID and name.
+    const bool renamed =
+        present && ((productId && *productId != present->productId) || (name && *name != present->name));
+    if (renamed && present->plugged && !arguments.flag("--force"))
+        throw CliError("device " + std::to_string(device) + " is attached; unplug it first or add --force");
     m_board.plug(device, productId, name);
+    return kExitOk;
 }
 
-void Commands::unplug(Arguments &arguments)
+int Commands::unplug(Arguments &arguments)
 {
-    const int32_t device = arguments.nextDevice();
+    const int32_t device = parseDevice(arguments.next("device index"));
     arguments.finish();
     m_board.unplug(device);
+    return kExitOk;
 }
 
-void Commands::fault(Arguments &arguments)
+int Commands::fault(Arguments &arguments)
 {
-    const int32_t device = arguments.nextDevice();
+    const int32_t device = parseDevice(arguments.next("device index"));
     const std::string kind = arguments.next("fault (none, read, write or both)");
     arguments.finish();
     if (kind != "none" && kind != "read" && kind != "write" && kind != "both")
         throw CliError("fault '" + kind + "' must be none, read, write or both");
     m_board.setFaults(device, kind == "read" || kind == "both", kind == "write" || kind == "both");
+    return kExitOk;
 }
 
-void Commands::loopback(Arguments &arguments)
+int Commands::loopback(Arguments &arguments)
 {
-    const int32_t device = arguments.nextDevice();
+    const int32_t device = parseDevice(arguments.next("device index"));
     const std::string wiring = arguments.next("loopback wiring (on, off or a 16-bit mask)");
     arguments.finish();
-    std::optional<uint32_t> mask = wiring == "on" ? 0xFFFF : wiring == "off" ? 0 : parseUnsigned(wiring, 0xFFFF);
-    if (!mask)
+    if (wiring != "on" && wiring != "off" && !looksLikeNumber(wiring))
         throw CliError("loopback wiring '" + wiring + "' must be on, off or a 16-bit mask such as 0x00FF");
-    m_board.setLoopback(device, static_cast<uint16_t>(*mask));
+    const uint32_t mask = wiring == "on" ? 0xFFFF
+        : wiring == "off"                ? 0
+                                         : NumberArgument{"loopback wiring", 0, 0xFFFF, true}.parse(wiring);
+    m_board.setLoopback(device, static_cast<uint16_t>(mask));
+    return kExitOk;
 }
 
 int Commands::watch(Arguments &arguments)
 {
     std::chrono::milliseconds interval(200);
-    if (const auto text = arguments.takeOption("--interval")) {
-        const auto ms = parseUnsigned(*text, 60000);
-        if (!ms || *ms < 10)
-            throw CliError("interval '" + *text + "' must be a number of milliseconds from 10 to 60000");
-        interval = std::chrono::milliseconds(*ms);
-    }
+    if (const auto text = arguments.value("--interval"))
+        interval = std::chrono::milliseconds(NumberArgument{"interval", 10, 60000}.parse(*text));
     std::optional<int> slot;
     if (arguments.hasMore())
-        slot = arguments.nextDevice(false);
+        slot = parseDevice(arguments.next("device index"), false);
     arguments.finish();
-    return Watcher(m_board, m_out, m_err).run(slot, interval);
+    const auto format = arguments.flag("--json") ? Watcher::Format::JsonLines : Watcher::Format::Text;
+    return Watcher(m_board, m_out, m_err).run(slot, interval, format);
 }
 
-void Commands::reset(Arguments &arguments)
+int Commands::reset(Arguments &arguments)
 {
     arguments.finish();
     m_board.reset();
+    return kExitOk;
 }
 
-void Commands::paths(Arguments &arguments)
+int Commands::paths(Arguments &arguments)
 {
     arguments.finish();
     m_out << "configuration: " << ConfigSource::description() << "\n"
           << "state file:    " << StatePath::fromEnvironment().file() << "\n";
+    return kExitOk;
+}
+
+int Commands::help(Arguments &arguments)
+{
+    if (!arguments.hasMore()) {
+        m_out << usage();
+        return kExitOk;
+    }
+    const std::string name = arguments.next("command");
+    arguments.finish();
+    const CommandEntry *command = findCommand(name);
+    if (!command)
+        throw CliError("unknown command '" + name + "'");
+    m_out << usage(*command);
+    return kExitOk;
+}
+
+int Commands::version(Arguments &arguments)
+{
+    arguments.finish();
+    m_out << "krtusb " KRTUSB_VERSION "\n";
+    return kExitOk;
 }
 
 void Commands::check(uint32_t status, int32_t device, const char *operation)
@@ -300,7 +402,11 @@ std::string Commands::usage()
 
 The virtual USB-VARN-16 board behind libkrtusb. DEVICE is an index from 0
 to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
-0 = energized/on; input bit 1 = high, 0 = low.
+0 = energized/on; input bit 1 = high, 0 = low. An OUTPUT, INPUT or CHANNEL
+is a number from 0 to 15 or its name in relaydesk's names file (the one a
+relaydesk beside this program reads, or --names FILE): the exact name
+first, then regardless of letter case. Options may stand anywhere after
+the command; 'krtusb help COMMAND' or 'krtusb COMMAND --help' tells more.
 
 Commands:
 )" + commandLines()
@@ -313,6 +419,14 @@ Environment:
 Exit status: 0 done, 1 the device call failed, 2 wrong command line,
 3 bad configuration file, 4 state file unusable, 5 output not written.
 )";
+}
+
+std::string Commands::usage(const CommandEntry &command)
+{
+    std::string text = "Usage: krtusb " + synopsisOf(command) + "\n\n" + std::string(command.summary) + "\n";
+    if (!command.details.empty())
+        text += "\n" + std::string(command.details) + "\n";
+    return text;
 }
 
 } // namespace krtusb

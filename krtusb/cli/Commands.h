@@ -10,33 +10,51 @@
 namespace krtusb {
 
 class Arguments;
+class ChannelLookup;
+struct CommandEntry;
 
 // The commands of the krtusb tool. Reads and writes of outputs go through
 // the device calls as a program would make them; maintenance uses the
-// virtual board directly.
+// virtual board directly. Which command runs which handler is the command
+// table's (CommandList.h).
 class Commands
 {
 public:
+    // Returns the exit status.
+    using Handler = int (Commands::*)(Arguments &);
+
     Commands(std::ostream &out, std::ostream &err);
 
     // Runs the command line (without the program name); returns the exit status.
     int run(const std::vector<std::string> &words);
 
     static std::string usage();
+    static std::string usage(const CommandEntry &command);
+
+    int list(Arguments &arguments);
+    int read(Arguments &arguments);
+    int get(Arguments &arguments);
+    int write(Arguments &arguments);
+    int port(Arguments &arguments);
+    int setInput(Arguments &arguments);
+    int plug(Arguments &arguments);
+    int unplug(Arguments &arguments);
+    int fault(Arguments &arguments);
+    int loopback(Arguments &arguments);
+    int watch(Arguments &arguments);
+    int reset(Arguments &arguments);
+    int paths(Arguments &arguments);
+    int help(Arguments &arguments);
+    int version(Arguments &arguments);
 
 private:
-    int dispatch(const std::string &command, Arguments &arguments);
-    void list(Arguments &arguments);
-    void read(Arguments &arguments);
-    void write(Arguments &arguments);
-    void setInput(Arguments &arguments);
-    void plug(Arguments &arguments);
-    void unplug(Arguments &arguments);
-    void fault(Arguments &arguments);
-    void loopback(Arguments &arguments);
-    int watch(Arguments &arguments);
-    void reset(Arguments &arguments);
-    void paths(Arguments &arguments);
+    int dispatch(const std::string &command, const std::vector<std::string> &words);
+
+    // The names the command line's --names option gives, or relaydesk's.
+    static ChannelLookup namesFor(const Arguments &arguments);
+
+    // The outputs and inputs as the read call fills them.
+    std::array<uint8_t, 4> readBytes(int32_t device);
 
     // Flushes the output; says so on the error stream when it failed.
     bool outputWritten();

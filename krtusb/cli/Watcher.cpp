@@ -25,7 +25,7 @@ std::string clockText()
     tm local;
     ::localtime_r(&now.tv_sec, &local);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03ld ", local.tm_hour, local.tm_min, local.tm_sec,
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03ld", local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<long>(now.tv_usec / 1000));
     return text;
 }
@@ -34,7 +34,7 @@ std::string clockText()
 
 Watcher::Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err) : m_board(board), m_out(out), m_err(err) { }
 
-int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval)
+int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval, Format format)
 {
     // Without SA_RESTART, so that the signal cuts the sleep short.
     struct sigaction action
@@ -43,25 +43,32 @@ int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
 
-    m_out << "Watching the virtual board; press Ctrl+C to stop." << std::endl;
+    // A script reading JSON lines gets nothing else on its input.
+    if (format == Format::Text)
+        m_out << "Watching the virtual board; press Ctrl+C to stop." << std::endl;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(interval);
     const timespec pause{static_cast<time_t>(seconds.count()),
                          static_cast<long>(std::chrono::nanoseconds(interval - seconds).count())};
     // A reader that went away or a full disk ends the watch: nobody sees it.
     while (!interrupted && m_out) {
-        poll(onlySlot);
+        poll(onlySlot, format);
         ::nanosleep(&pause, nullptr);
     }
     return kExitOk;
 }
 
-void Watcher::poll(std::optional<int> onlySlot)
+void Watcher::poll(std::optional<int> onlySlot, Format format)
 {
     try {
         const Board now = m_board.snapshot();
         const std::string stamp = clockText();
-        for (const std::string &line : describeChanges(m_seen, now, onlySlot))
-            m_out << stamp << line << '\n';
+        if (format == Format::JsonLines) {
+            for (const std::string &line : changedDevicesJson(m_seen, now, onlySlot, stamp))
+                m_out << line << '\n';
+        } else {
+            for (const std::string &line : describeChanges(m_seen, now, onlySlot))
+                m_out << stamp << ' ' << line << '\n';
+        }
         m_out.flush();
         m_seen = now;
         m_lastError.clear();

@@ -14,13 +14,16 @@ class VirtualBoard;
 class Watcher
 {
 public:
+    // Lines for a person, or one JSON object per line for a script.
+    enum class Format { Text, JsonLines };
+
     Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err);
 
     // Returns the exit status: 0 once interrupted.
-    int run(std::optional<int> onlySlot, std::chrono::milliseconds interval);
+    int run(std::optional<int> onlySlot, std::chrono::milliseconds interval, Format format);
 
 private:
-    void poll(std::optional<int> onlySlot);
+    void poll(std::optional<int> onlySlot, Format format);
 
     VirtualBoard &m_board;
     std::ostream &m_out;

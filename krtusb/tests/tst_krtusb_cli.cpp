@@ -78,6 +78,10 @@ private slots:
     void unwritableOutputFails();
     void concurrentToolWritesAllLand();
     void watchReportsChangesUntilInterrupted();
+    void commandLines_data();
+    void commandLines();
+    void listStaysAlignedForEveryValue();
+    void watchJsonPrintsOneObjectPerChange();
 
 private:
     TestBoardFiles *m_files = nullptr;
@@ -362,6 +366,142 @@ void TestKrtusbCli::watchReportsChangesUntilInterrupted()
     QVERIFY(watcher.waitForFinished(5000));
     QCOMPARE(watcher.exitStatus(), QProcess::NormalExit);
     QCOMPARE(watcher.exitCode(), 0);
+}
+
+// Each row: command lines run first, the command line, its exit status and
+// the first line it prints (stdout when it succeeds, stderr otherwise). A
+// word "NAMES" stands for a names file whose output 3 is "Pump", outputs 5
+// and 9 share "Fan" and input 2 is "Door".
+void TestKrtusbCli::commandLines_data()
+{
+    QTest::addColumn<QList<QStringList>>("setup");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("firstLine");
+    using Lines = QList<QStringList>;
+    QTest::newRow("--version") << Lines{} << QStringList{"--version"} << 0 << "krtusb " KRTUSB_VERSION;
+    QTest::newRow("help write") << Lines{} << QStringList{"help", "write"} << 0
+                                << "Usage: krtusb write DEVICE OUTPUT on|off|toggle|0|1 [--names FILE]";
+    QTest::newRow("write --help") << Lines{} << QStringList{"write", "--help"} << 0
+                                  << "Usage: krtusb write DEVICE OUTPUT on|off|toggle|0|1 [--names FILE]";
+    QTest::newRow("get -h") << Lines{} << QStringList{"get", "-h"} << 0
+                            << "Usage: krtusb get DEVICE out|in CHANNEL [--names FILE]";
+    QTest::newRow("help of no command") << Lines{} << QStringList{"help", "blink"} << 2
+                                        << "krtusb: unknown command 'blink'";
+    QTest::newRow("unknown option named with its command")
+        << Lines{} << QStringList{"read", "0", "--jsn"} << 2 << "krtusb: unknown option '--jsn' for 'read'";
+    QTest::newRow("option before the device") << Lines{} << QStringList{"read", "--json", "-3"} << 0
+                                              << R"({"device":-3,"pid":32784,"name":"USB-VARN-16",)"
+                                                 R"("outputs":65535,"inputs":0,"bytes":[255,255,0,0],)"
+                                                 R"("outputBits":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1],)"
+                                                 R"("inputBits":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})";
+    QTest::newRow("flag with a value") << Lines{} << QStringList{"list", "--json=yes"} << 2
+                                       << "krtusb: option --json takes no value";
+    QTest::newRow("on energizes") << Lines{{"write", "0", "3", "on"}} << QStringList{"get", "0", "out", "3"} << 0
+                                  << "0";
+    QTest::newRow("off de-energizes") << Lines{{"write", "0", "3", "0"}, {"write", "0", "3", "off"}}
+                                      << QStringList{"get", "0", "out", "3"} << 0 << "1";
+    QTest::newRow("toggle") << Lines{{"write", "0", "3", "toggle"}} << QStringList{"get", "0", "out", "3"} << 0 << "0";
+    QTest::newRow("toggle back") << Lines{{"write", "0", "3", "0"}, {"write", "-3", "3", "toggle"}}
+                                 << QStringList{"get", "0", "out", "3"} << 0 << "1";
+    QTest::newRow("get an input") << Lines{{"input", "0", "15", "1"}} << QStringList{"get", "0", "in", "15"} << 0
+                                  << "1";
+    QTest::newRow("bad channel kind") << Lines{} << QStringList{"get", "0", "output", "3"} << 2
+                                      << "krtusb: channel kind 'output' must be out or in";
+    QTest::newRow("bad write value") << Lines{} << QStringList{"write", "0", "3", "yes"} << 2
+                                     << "krtusb: value 'yes' must be 0 or on (energized), 1 or off (de-energized), "
+                                        "or toggle";
+    QTest::newRow("port") << Lines{{"port", "0", "0x00F0"}} << QStringList{"read", "0"} << 0
+                          << "device 0: USB-VARN-16 (PID 0x8010)";
+    QTest::newRow("port sets each bit") << Lines{{"write", "0", "4", "1"}, {"port", "0", "0xFFEF"}}
+                                        << QStringList{"get", "0", "out", "4"} << 0 << "0";
+    QTest::newRow("port mask out of range") << Lines{} << QStringList{"port", "0", "0x10000"} << 2
+                                            << "krtusb: output mask '0x10000' is not a number from 0 to 0xFFFF: "
+                                               "out of range";
+    QTest::newRow("product ID out of range")
+        << Lines{} << QStringList{"plug", "3", "--pid", "0x100000000"} << 2
+        << "krtusb: product ID '0x100000000' is not a number from 0 to 0xFFFFFFFF: out of range";
+    QTest::newRow("device index out of range")
+        << Lines{} << QStringList{"unplug", "99"} << 2
+        << "krtusb: device index '99' is not a number from 0 to 31: out of range";
+    QTest::newRow("channel out of range") << Lines{} << QStringList{"get", "0", "in", "16"} << 2
+                                          << "krtusb: input '16' is not a number from 0 to 15: out of range";
+    QTest::newRow("loopback out of range") << Lines{} << QStringList{"loopback", "0", "65536"} << 2
+                                           << "krtusb: loopback wiring '65536' is not a number from 0 to 0xFFFF: "
+                                              "out of range";
+    QTest::newRow("product ID of an attached device") << Lines{} << QStringList{"plug", "0", "--pid", "0x8030"} << 2
+                                                      << "krtusb: device 0 is attached; unplug it first or add --force";
+    QTest::newRow("--force") << Lines{{"plug", "0", "--pid", "0x8030", "--force"}} << QStringList{"read", "0"} << 0
+                             << "device 0: USB-VARN-16 (PID 0x8030)";
+    QTest::newRow("unplugged first") << Lines{{"unplug", "0"}, {"plug", "0", "--pid", "0x8030"}}
+                                     << QStringList{"read", "0"} << 0 << "device 0: USB-VARN-16 (PID 0x8030)";
+    QTest::newRow("output by name") << Lines{{"write", "0", "Pump", "on", "--names", "NAMES"}}
+                                    << QStringList{"get", "0", "out", "3"} << 0 << "0";
+    QTest::newRow("name regardless of case")
+        << Lines{{"input", "0", "door", "1", "--names=NAMES"}} << QStringList{"get", "0", "in", "2"} << 0 << "1";
+    QTest::newRow("name used twice") << Lines{} << QStringList{"write", "0", "Fan", "on", "--names", "NAMES"} << 2
+                                     << "krtusb: output name 'Fan' is used by outputs 5 and 9 in NAMES; give the "
+                                        "number";
+    QTest::newRow("unknown name") << Lines{} << QStringList{"get", "0", "in", "Pump", "--names", "NAMES"} << 2
+                                  << "krtusb: input 'Pump' is neither a number from 0 to 15 nor a name in NAMES";
+}
+
+void TestKrtusbCli::commandLines()
+{
+    QFETCH(QList<QStringList>, setup);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, firstLine);
+    const QString names = m_files->folder() + "/relaydesk.INI";
+    QFile file(names);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[names]\r\nSignal3=Pump\r\nSignal5=Fan\r\nSignal9=Fan\r\nSignal18=Door\r\n");
+    file.close();
+    const auto withNames = [&](QStringList words) { return words.replaceInStrings("NAMES", names); };
+    for (const QStringList &line : setup)
+        QCOMPARE(runCli(withNames(line)).exitCode, 0);
+    const Run run = runCli(withNames(arguments));
+    QCOMPARE(run.exitCode, exitCode);
+    const QString shown = (exitCode == 0 ? run.out : run.err).section('\n', 0, 0);
+    QCOMPARE(shown, firstLine.replace("NAMES", names));
+    if (exitCode != 0)
+        QCOMPARE(run.err.section('\n', 1, 1), QString("Run 'krtusb --help' for the commands."));
+}
+
+void TestKrtusbCli::listStaysAlignedForEveryValue()
+{
+    QCOMPARE(runCli({"plug", "7", "--pid", "0xFFFFFFFF", "--name", QString(63, 'n')}).exitCode, 0);
+    const QStringList lines = runCli({"list"}).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    for (const char *column : {"COMPATIBLE", "STATE", "FAULTS", "LOOPBACK", "NAME"}) {
+        const qsizetype start = lines[0].indexOf(column);
+        for (const QString &line : lines)
+            QVERIFY2(line[start - 1] == ' ' && line[start - 2] == ' ' && line[start] != ' ', qPrintable(line));
+    }
+}
+
+void TestKrtusbCli::watchJsonPrintsOneObjectPerChange()
+{
+    QProcess watcher;
+    watcher.start(KRTUSB_CLI_PATH, {"watch", "0", "--json", "--interval", "20"});
+    QVERIFY(watcher.waitForStarted());
+    const auto nextObject = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        while (!watcher.canReadLine() && timer.elapsed() < 10000)
+            watcher.waitForReadyRead(100);
+        return QJsonDocument::fromJson(watcher.readLine()).object();
+    };
+    const QJsonObject first = nextObject();
+    QCOMPARE(first["index"].toInt(), 0);
+    QCOMPARE(first["outputs"].toInt(), 0xFFFF);
+    QVERIFY(first.contains("time"));
+    QCOMPARE(DIO_Write1(0, 7, 0), 0u);
+    QCOMPARE(nextObject()["outputs"].toInt(), 0xFF7F);
+    ::kill(watcher.processId(), SIGINT);
+    QVERIFY(watcher.waitForFinished(5000));
+    QCOMPARE(watcher.exitCode(), 0);
+    QVERIFY(watcher.readAll().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbCli)

@@ -164,7 +164,7 @@ suite_relaydesk() {
   sleep 1
   check "a click does not switch the other board at its index" rd_board_output_is 0 2 1
   check "output 2 keeps its colour" rd_panel_is out 2 "$LIME"
-  "$VARN_KRTUSB" plug 0 --pid 0x8010 --name USB-VARN-16 >/dev/null
+  "$VARN_KRTUSB" plug 0 --pid 0x8010 --name USB-VARN-16 --force >/dev/null
   sleep 1.2
   rd_click_panel out 2
   check "plugged in again, the device's output 2 is switched" eventually 2 rd_board_output_is 0 2 0
