@@ -12,8 +12,9 @@ uint32_t NumberArgument::parse(const std::string &word) const
     const auto value = parseUnsigned(word, max);
     if (value && *value >= min)
         return *value;
-    const std::string start = what + " '" + word + "' is not a number from " + rangeText();
-    throw CliError(looksLikeNumber(word) ? start + ": out of range" : start + hint);
+    if (looksLikeNumber(word))
+        throw CliError(what + " " + word + " is out of range (" + rangeText() + ")");
+    throw CliError(what + " '" + word + "' is not a number from " + rangeText() + hint);
 }
 
 std::string NumberArgument::rangeText() const

@@ -111,18 +111,18 @@ void TestKrtusbCli::wrongCommandLinesExitWithUsage_data()
     QTest::newRow("nothing") << QStringList() << "Usage: krtusb";
     QTest::newRow("unknown command") << QStringList{"blink"} << "unknown command 'blink'";
     QTest::newRow("device missing") << QStringList{"read"} << "device index is missing";
-    QTest::newRow("device too large") << QStringList{"read", "32"} << "device index '32' is not a number from 0 to 31";
-    QTest::newRow("output too large") << QStringList{"write", "0", "16", "1"} << "output '16' is not a number";
+    QTest::newRow("device too large") << QStringList{"read", "32"} << "device index 32 is out of range (0 to 31)";
+    QTest::newRow("output too large") << QStringList{"write", "0", "16", "1"} << "output 16 is out of range (0 to 15)";
     QTest::newRow("bad value") << QStringList{"write", "0", "1", "-1"} << "value '-1' must be 0";
     QTest::newRow("value missing") << QStringList{"input", "0", "1"} << "value is missing";
     QTest::newRow("bad fault") << QStringList{"fault", "0", "sometimes"} << "fault 'sometimes' must be";
     QTest::newRow("bad loopback") << QStringList{"loopback", "0", "maybe"} << "loopback wiring 'maybe'";
-    QTest::newRow("plug -3") << QStringList{"plug", "-3"} << "device index '-3'";
+    QTest::newRow("plug -3") << QStringList{"plug", "-3"} << "device index -3 is out of range (0 to 31)";
     QTest::newRow("bad product ID") << QStringList{"plug", "1", "--pid", "zz"} << "product ID 'zz'";
     QTest::newRow("bad name") << QStringList{"plug", "1", "--name", QString(64, 'x')} << "longer than 63";
     QTest::newRow("unknown option") << QStringList{"list", "--verbose"} << "unknown option '--verbose'";
     QTest::newRow("extra argument") << QStringList{"read", "0", "0"} << "unexpected argument '0'";
-    QTest::newRow("interval too short") << QStringList{"watch", "--interval", "5"} << "interval '5'";
+    QTest::newRow("interval too short") << QStringList{"watch", "--interval", "5"} << "interval 5 is out of range (10 to 60000)";
 }
 
 void TestKrtusbCli::wrongCommandLinesExitWithUsage()
@@ -416,19 +416,15 @@ void TestKrtusbCli::commandLines_data()
     QTest::newRow("port sets each bit") << Lines{{"write", "0", "4", "1"}, {"port", "0", "0xFFEF"}}
                                         << QStringList{"get", "0", "out", "4"} << 0 << "0";
     QTest::newRow("port mask out of range") << Lines{} << QStringList{"port", "0", "0x10000"} << 2
-                                            << "krtusb: output mask '0x10000' is not a number from 0 to 0xFFFF: "
-                                               "out of range";
-    QTest::newRow("product ID out of range")
-        << Lines{} << QStringList{"plug", "3", "--pid", "0x100000000"} << 2
-        << "krtusb: product ID '0x100000000' is not a number from 0 to 0xFFFFFFFF: out of range";
+                                            << "krtusb: output mask 0x10000 is out of range (0 to 0xFFFF)";
+    QTest::newRow("product ID out of range") << Lines{} << QStringList{"plug", "3", "--pid", "0x100000000"} << 2
+                                             << "krtusb: product ID 0x100000000 is out of range (0 to 0xFFFFFFFF)";
     QTest::newRow("device index out of range")
-        << Lines{} << QStringList{"unplug", "99"} << 2
-        << "krtusb: device index '99' is not a number from 0 to 31: out of range";
-    QTest::newRow("channel out of range") << Lines{} << QStringList{"get", "0", "in", "16"} << 2
-                                          << "krtusb: input '16' is not a number from 0 to 15: out of range";
+        << Lines{} << QStringList{"unplug", "99"} << 2 << "krtusb: device index 99 is out of range (0 to 31)";
+    QTest::newRow("channel out of range")
+        << Lines{} << QStringList{"get", "0", "in", "16"} << 2 << "krtusb: input 16 is out of range (0 to 15)";
     QTest::newRow("loopback out of range") << Lines{} << QStringList{"loopback", "0", "65536"} << 2
-                                           << "krtusb: loopback wiring '65536' is not a number from 0 to 0xFFFF: "
-                                              "out of range";
+                                           << "krtusb: loopback wiring 65536 is out of range (0 to 0xFFFF)";
     QTest::newRow("product ID of an attached device") << Lines{} << QStringList{"plug", "0", "--pid", "0x8030"} << 2
                                                       << "krtusb: device 0 is attached; unplug it first or add --force";
     QTest::newRow("--force") << Lines{{"plug", "0", "--pid", "0x8030", "--force"}} << QStringList{"read", "0"} << 0
