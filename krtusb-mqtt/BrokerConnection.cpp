@@ -56,10 +56,12 @@ BrokerConnection::BrokerConnection(const BridgeSettings &settings, const QString
         // Without a CA file the system's trusted authorities vouch for the broker.
         const int code = mosquitto_tls_set(m_client, orNull(ca), ca.isEmpty() ? "/etc/ssl/certs" : nullptr,
                                            orNull(cert), orNull(key), nullptr);
-        if (code != MOSQ_ERR_SUCCESS)
+        if (code != MOSQ_ERR_SUCCESS) {
+            mosquitto_destroy(m_client);
             throw Error(QStringLiteral("TLS files cannot be used (ca_file, cert_file, key_file): %1")
                             .arg(reason(code))
                             .toStdString());
+        }
     }
 }
 
