@@ -1,0 +1,171 @@
+#include "BrokerConnection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mosquitto.h>
+
+namespace {
+
+constexpr int kKeepAliveSeconds = 30;
+constexpr int kFirstDelaySeconds = 1;
+constexpr int kLongestDelaySeconds = 60;
+constexpr int kLoopTimeoutMs = 200;
+constexpr auto kGoodbyeDeadline = std::chrono::seconds(2);
+constexpr int kQos = 1;
+
+QByteArray bytesOrNull(const QString &text) { return text.isEmpty() ? QByteArray() : text.toUtf8(); }
+
+const char *orNull(const QByteArray &bytes) { return bytes.isEmpty() ? nullptr : bytes.constData(); }
+
+QString reason(int code)
+{
+    return QString::fromUtf8(code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(code));
+}
+
+struct LibraryUse
+{
+    LibraryUse() { mosquitto_lib_init(); }
+};
+
+} // namespace
+
+BrokerConnection::BrokerConnection(const BridgeSettings &settings, const QString &willTopic,
+                                   const QByteArray &willPayload, QObject *parent)
+    : QObject(parent), m_host(settings.host.toUtf8()), m_port(settings.port)
+{
+    static LibraryUse library;
+    const QByteArray clientId = bytesOrNull(settings.clientId);
+    m_client = mosquitto_new(orNull(clientId), true, this);
+    if (!m_client)
+        throw Error("cannot make an MQTT client: out of memory");
+    mosquitto_threaded_set(m_client, true);
+    mosquitto_connect_callback_set(m_client, &BrokerConnection::onConnect);
+    mosquitto_message_callback_set(m_client, &BrokerConnection::onMessage);
+    const QByteArray will = willTopic.toUtf8();
+    mosquitto_will_set(m_client, will.constData(), int(willPayload.size()), willPayload.constData(), kQos, true);
+    if (!settings.username.isEmpty()) {
+        const QByteArray user = settings.username.toUtf8();
+        const QByteArray password = bytesOrNull(settings.password);
+        mosquitto_username_pw_set(m_client, user.constData(), orNull(password));
+    }
+    if (settings.tls) {
+        const QByteArray ca = bytesOrNull(settings.caFile), cert = bytesOrNull(settings.certFile),
+                         key = bytesOrNull(settings.keyFile);
+        // Without a CA file the system's trusted authorities vouch for the broker.
+        const int code = mosquitto_tls_set(m_client, orNull(ca), ca.isEmpty() ? "/etc/ssl/certs" : nullptr,
+                                           orNull(cert), orNull(key), nullptr);
+        if (code != MOSQ_ERR_SUCCESS) {
+            mosquitto_destroy(m_client);
+            throw Error(QStringLiteral("TLS files cannot be used (ca_file, cert_file, key_file): %1")
+                            .arg(reason(code))
+                            .toStdString());
+        }
+    }
+}
+
+BrokerConnection::~BrokerConnection()
+{
+    m_finishing = true;
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    mosquitto_destroy(m_client);
+}
+
+void BrokerConnection::start() { m_thread = std::thread(&BrokerConnection::run, this); }
+
+QString BrokerConnection::where() const
+{
+    return QStringLiteral("broker %1:%2").arg(QString::fromUtf8(m_host)).arg(m_port);
+}
+
+void BrokerConnection::run()
+{
+    int delay = kFirstDelaySeconds;
+    while (!m_finishing) {
+        m_acceptedThisTime = false;
+        int code = mosquitto_connect(m_client, m_host.constData(), m_port, kKeepAliveSeconds);
+        std::chrono::steady_clock::time_point goodbyeDeadline{};
+        while (code == MOSQ_ERR_SUCCESS) {
+            code = mosquitto_loop(m_client, kLoopTimeoutMs, 1);
+            if (m_finishing && goodbyeDeadline == decltype(goodbyeDeadline){})
+                goodbyeDeadline = std::chrono::steady_clock::now() + kGoodbyeDeadline;
+            if (m_finishing && std::chrono::steady_clock::now() > goodbyeDeadline)
+                break;
+        }
+        m_online = false;
+        if (m_finishing)
+            break;
+        if (m_acceptedThisTime)
+            delay = kFirstDelaySeconds;
+        QString why;
+        {
+            std::lock_guard lock(m_mutex);
+            why = m_refusal.isEmpty() ? reason(code) : m_refusal;
+            m_refusal.clear();
+        }
+        emit stateChanged(
+            QStringLiteral("%1: %2 (%3); trying again with back-off up to %4 s")
+                .arg(where(), m_acceptedThisTime ? QStringLiteral("connection lost") : QStringLiteral("cannot connect"),
+                     why)
+                .arg(kLongestDelaySeconds));
+        waitBeforeRetry(delay);
+        delay = std::min(delay * 2, kLongestDelaySeconds);
+    }
+    mosquitto_disconnect(m_client);
+}
+
+void BrokerConnection::waitBeforeRetry(int seconds)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finishing.load(); });
+}
+
+void BrokerConnection::onConnect(mosquitto *, void *self, int code)
+{
+    auto *connection = static_cast<BrokerConnection *>(self);
+    if (code != 0) {
+        std::lock_guard lock(connection->m_mutex);
+        connection->m_refusal = QString::fromUtf8(mosquitto_connack_string(code));
+        return;
+    }
+    connection->m_acceptedThisTime = true;
+    connection->m_online = true;
+    emit connection->stateChanged(QStringLiteral("%1: connected").arg(connection->where()));
+    emit connection->connected();
+}
+
+void BrokerConnection::onMessage(mosquitto *, void *self, const mosquitto_message *message)
+{
+    auto *connection = static_cast<BrokerConnection *>(self);
+    emit connection->messageArrived(QString::fromUtf8(message->topic),
+                                    QByteArray(static_cast<const char *>(message->payload), message->payloadlen));
+}
+
+void BrokerConnection::publish(const QString &topic, const QByteArray &payload)
+{
+    // The client library would queue it for the next connection, after
+    // which it is stale: connected() republishes everything anyway.
+    if (!m_online)
+        return;
+    const QByteArray name = topic.toUtf8();
+    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), kQos, true);
+}
+
+void BrokerConnection::subscribe(const QString &filter)
+{
+    const QByteArray name = filter.toUtf8();
+    mosquitto_subscribe(m_client, nullptr, name.constData(), kQos);
+}
+
+void BrokerConnection::finish(const QString &topic, const QByteArray &payload)
+{
+    publish(topic, payload);
+    mosquitto_disconnect(m_client);
+    m_finishing = true;
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}

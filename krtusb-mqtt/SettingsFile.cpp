@@ -1,0 +1,150 @@
+#include "SettingsFile.h"
+
+#include "UserFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+namespace {
+
+[[noreturn]] void fail(const QString &path, int line, const QString &what)
+{
+    throw SettingsFile::Error(QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(what).toStdString());
+}
+
+bool parseSwitch(const QString &value, bool &ok)
+{
+    ok = true;
+    if (value == QLatin1String("on"))
+        return true;
+    if (value == QLatin1String("off"))
+        return false;
+    ok = false;
+    return false;
+}
+
+int parseNumber(const QString &value, int lowest, int highest, bool &ok)
+{
+    const int number = value.toInt(&ok);
+    ok = ok && number >= lowest && number <= highest;
+    return number;
+}
+
+using Setter = std::function<bool(BridgeSettings &, const QString &)>;
+
+Setter text(QString BridgeSettings::*field)
+{
+    return [field](BridgeSettings &s, const QString &v) {
+        s.*field = v;
+        return true;
+    };
+}
+
+Setter onOff(bool BridgeSettings::*field)
+{
+    return [field](BridgeSettings &s, const QString &v) {
+        bool ok = false;
+        s.*field = parseSwitch(v, ok);
+        return ok;
+    };
+}
+
+Setter number(int BridgeSettings::*field, int lowest, int highest)
+{
+    return [field, lowest, highest](BridgeSettings &s, const QString &v) {
+        bool ok = false;
+        const int n = parseNumber(v, lowest, highest, ok);
+        if (ok)
+            s.*field = n;
+        return ok;
+    };
+}
+
+Setter device()
+{
+    return [](BridgeSettings &s, const QString &v) {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        ok = ok && (n == KRTUSB_ONLY_DEVICE || (n >= 0 && n < KRTUSB_MAX_DEVICES));
+        if (ok)
+            s.device = n;
+        return ok;
+    };
+}
+
+struct Key
+{
+    Setter set;
+    const char *expected;
+};
+
+const std::map<QString, Key> &keys()
+{
+    static const std::map<QString, Key> table{
+        {QStringLiteral("host"), {text(&BridgeSettings::host), "a host name or address"}},
+        {QStringLiteral("port"), {number(&BridgeSettings::port, 1, 65535), "a port from 1 to 65535"}},
+        {QStringLiteral("client_id"), {text(&BridgeSettings::clientId), "a client ID"}},
+        {QStringLiteral("username"), {text(&BridgeSettings::username), "a user name"}},
+        {QStringLiteral("password"), {text(&BridgeSettings::password), "a password"}},
+        {QStringLiteral("tls"), {onOff(&BridgeSettings::tls), "on or off"}},
+        {QStringLiteral("ca_file"), {text(&BridgeSettings::caFile), "a file"}},
+        {QStringLiteral("cert_file"), {text(&BridgeSettings::certFile), "a file"}},
+        {QStringLiteral("key_file"), {text(&BridgeSettings::keyFile), "a file"}},
+        {QStringLiteral("base_topic"), {text(&BridgeSettings::baseTopic), "a topic"}},
+        {QStringLiteral("period"), {number(&BridgeSettings::periodSeconds, 1, 3600), "seconds from 1 to 3600"}},
+        {QStringLiteral("discovery"), {onOff(&BridgeSettings::discovery), "on or off"}},
+        {QStringLiteral("device"), {device(), "a device index from 0 to 31, or -3"}},
+        {QStringLiteral("names_file"), {text(&BridgeSettings::namesFile), "a file"}},
+    };
+    return table;
+}
+
+} // namespace
+
+QString SettingsFile::defaultPath()
+{
+    return QDir(UserFolders::configHome()).filePath(QStringLiteral("krtusb-mqtt.conf"));
+}
+
+void SettingsFile::apply(const QString &text, const QString &path, BridgeSettings &settings)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const int number = i + 1;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            fail(path, number, QStringLiteral("expected key = value"));
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        const auto found = keys().find(key);
+        if (found == keys().end())
+            fail(path, number, QStringLiteral("unknown key '%1'").arg(key));
+        if (!found->second.set(settings, value))
+            fail(path, number,
+                 QStringLiteral("%1 '%2' is not %3").arg(key, value, QLatin1String(found->second.expected)));
+    }
+}
+
+void SettingsFile::load(const QString &path, BridgeSettings &settings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("%1: cannot read the configuration: %2").arg(path, file.errorString()).toStdString());
+    BridgeSettings read = settings;
+    apply(QString::fromUtf8(file.readAll()), path, read);
+    const auto othersMayRead = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!read.password.isEmpty() && (file.permissions() & othersMayRead))
+        throw Error(QStringLiteral("%1 holds a password and other users can read it; "
+                                   "make it yours alone with: chmod 600 %1")
+                        .arg(path)
+                        .toStdString());
+    settings = read;
+}

@@ -1,0 +1,55 @@
+#include "BridgeRunner.h"
+#include "CommandLine.h"
+#include "SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+constexpr int kBadCommandLine = 2;
+constexpr int kBadConfiguration = 3;
+
+void complain(const char *what) { std::fprintf(stderr, "krtusb-mqtt: %s\n", what); }
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("krtusb-mqtt"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KRTUSB_MQTT_VERSION));
+
+    BridgeSettings settings;
+    try {
+        const CommandLine commandLine(QCoreApplication::arguments());
+        if (commandLine.wantsHelp()) {
+            std::fputs(qPrintable(CommandLine::helpText()), stdout);
+            return 0;
+        }
+        if (commandLine.wantsVersion()) {
+            std::printf("krtusb-mqtt %s\n", KRTUSB_MQTT_VERSION);
+            return 0;
+        }
+        const QString configFile =
+            commandLine.configFile().isEmpty() ? SettingsFile::defaultPath() : commandLine.configFile();
+        // Without a file of its own the bridge runs on the defaults.
+        if (!commandLine.configFile().isEmpty() || QFile::exists(configFile))
+            SettingsFile::load(configFile, settings);
+        commandLine.applyTo(settings);
+    } catch (const CommandLine::Error &e) {
+        complain(e.what());
+        std::fputs("See 'krtusb-mqtt --help'.\n", stderr);
+        return kBadCommandLine;
+    } catch (const SettingsFile::Error &e) {
+        complain(e.what());
+        return kBadConfiguration;
+    }
+
+    BridgeRunner runner(settings);
+    // Started from the loop, so that an early exit() is not lost.
+    QTimer::singleShot(0, &runner, &BridgeRunner::start);
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Debian's mosquitto on free loopback ports of its own, without
+// persistence, so that what it holds after a restart was published again.
+// A second listener speaks TLS with a server certificate signed by a test
+// CA made at start.
+class TestBroker
+{
+public:
+    // Where the mosquitto programs are; empty when they are not installed.
+    static QString missingProgram();
+
+    explicit TestBroker(const QString &folder);
+    ~TestBroker();
+
+    bool start();
+    void stop();
+
+    int port() const { return m_port; }
+    int tlsPort() const { return m_tlsPort; }
+    QString caFile() const;
+
+    void publish(const QString &topic, const QByteArray &payload) const;
+    // The retained message of a topic; empty when there is none.
+    QByteArray retained(const QString &topic) const;
+    // "topic payload" lines of the retained messages under a filter.
+    QStringList retainedLines(const QString &filter, int count) const;
+    // The retained message, asked for on the TLS listener.
+    QByteArray retainedOverTls(const QString &topic) const;
+
+private:
+    bool makeCertificates() const;
+    QByteArray subscribe(const QStringList &arguments) const;
+
+    QString m_folder;
+    int m_port;
+    int m_tlsPort;
+    QProcess m_process;
+};
