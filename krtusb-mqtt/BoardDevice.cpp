@@ -1,6 +1,7 @@
 #include "BoardDevice.h"
 
 #include <bit>
+#include <dlfcn.h>
 #include <krtusb/krtusb.h>
 
 namespace {
@@ -8,7 +9,15 @@ namespace {
 constexpr uint32_t kFirstProductId = 0x8010;
 constexpr uint32_t kLastProductId = 0x801F;
 
-QString statusText(uint32_t status) { return QString::fromUtf8(KRTUSB_StatusText(status)); }
+// Looked up at run time: a real board's library, which can take libkrtusb's
+// place, has only the four device calls.
+QString statusText(uint32_t status)
+{
+    using Call = const char *(*)(uint32_t);
+    if (void *symbol = dlsym(RTLD_DEFAULT, "KRTUSB_StatusText"))
+        return QString::fromUtf8(reinterpret_cast<Call>(symbol)(status));
+    return QStringLiteral("status %1").arg(status);
+}
 
 } // namespace
 
