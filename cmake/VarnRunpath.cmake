@@ -6,12 +6,27 @@
 # an empty entry as the current folder.
 set(VARN_LIBRARY_BUILD_DIR "${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR}")
 
-# varn_find_library_beside_bin(<target>): for installed programs that link
-# the device library.
-function(varn_find_library_beside_bin target)
+# The folders the loader searches without being told; a library installed
+# into one of them needs no RUNPATH, and Debian forbids one there. /usr/local
+# is not among them: its cache entry exists only once ldconfig has run.
+set(VARN_SYSTEM_LIBRARY_DIRS ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES} /lib /usr/lib)
+list(REMOVE_DUPLICATES VARN_SYSTEM_LIBRARY_DIRS)
+
+# varn_install_program(<target>): installs a program that links the device
+# library. The prefix is known only at install time (`cmake --install
+# --prefix`, the package's /usr), so that is when the RUNPATH is dropped
+# for a prefix whose library folder the loader searches anyway.
+function(varn_install_program target)
   set_target_properties(${target} PROPERTIES
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  install(TARGETS ${target} COMPONENT runtime)
+  install(CODE "
+    set(VARN_PROGRAM \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>\")
+    set(VARN_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+    set(VARN_SYSTEM_LIBRARY_DIRS \"${VARN_SYSTEM_LIBRARY_DIRS}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/DropSystemRunpath.cmake\")
+  " COMPONENT runtime)
 endfunction()
 
 # The executables and shared libraries defined in dir and below it.
@@ -33,8 +48,11 @@ function(varn_collect_binaries dir out)
 endfunction()
 
 # varn_add_runpath_test(): a test that no binary of this project carries
-# an empty or relative RUNPATH entry. Call it after every add_subdirectory.
+# an empty or relative RUNPATH entry, and one that an install carries a
+# RUNPATH where it needs one only. Call it after every add_subdirectory.
 function(varn_add_runpath_test)
   varn_collect_binaries(${PROJECT_SOURCE_DIR} binaries)
   add_test(NAME runpath COMMAND ${PROJECT_SOURCE_DIR}/tests/runpath/check-runpath.sh ${binaries})
+  add_test(NAME runpath_installed
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/runpath/check-installed-runpath.sh ${PROJECT_BINARY_DIR} ${CMAKE_INSTALL_LIBDIR})
 endfunction()

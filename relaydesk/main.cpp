@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 #include "NamesFileLocation.h"
+#include "ProgramCommandLine.h"
 #include "StandardClasses.h"
 #include "StartupReport.h"
 #include "TApplication.h"
@@ -8,6 +9,9 @@
 
 int main(int argc, char **argv)
 {
+    if (const auto exitStatus = ProgramCommandLine::handle(
+            argc, argv, QStringLiteral("Switches the outputs and shows the inputs of a USB-VARN-16 board.")))
+        return *exitStatus;
     TApplication::PreferX11();
     TApplication app(argc, argv);
     app.SetStartupMarks(StartupReport::createIfAsked(&app));

@@ -35,7 +35,7 @@ bin=$build/bench
 startup_programs=(
   "floor=$bin/qtfloor"
   "floor-maximized=$bin/qtfloor_maximized,reference"
-  "settings=$build/settings/settings,until=help-shown,idle=0.1,floor=floor-maximized"
+  "settings=$build/settings/varn16-settings,until=help-shown,idle=0.1,floor=floor-maximized"
   "relaydesk=$build/relaydesk/relaydesk,idle=0.2"
 )
 

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 out=$root/docs/screenshots
-settings=$build/settings/settings
+settings=$build/settings/varn16-settings
 relaydesk=$build/relaydesk/relaydesk
 krtusb=$build/krtusb/krtusb
 

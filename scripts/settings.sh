@@ -4,4 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
-exec "$build/settings/settings" "$@"
+exec "$build/settings/varn16-settings" "$@"

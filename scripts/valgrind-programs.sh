@@ -39,8 +39,9 @@ pids+=($!)
 # The virtual board's state stays in the scratch folder.
 export KRTUSB_STATE=$work/board.state
 
-# Title of each program's main window.
+# Title of each program's main window, and its file in the build tree.
 declare -A titles=([settings]="Setup" [relaydesk]="USB-VARN and TOLK Sample")
+declare -A files=([settings]=settings/varn16-settings [relaydesk]=relaydesk/relaydesk)
 
 failed=0
 for program in "${programs[@]}"; do
@@ -50,7 +51,7 @@ for program in "${programs[@]}"; do
     --child-silent-after-fork=yes \
     --errors-for-leak-kinds=definite --num-callers=40 --gen-suppressions=all \
     --suppressions="$root/tools/valgrind.supp" --log-file="$log" \
-    "$build/$program/$program" &
+    "$build/${files[$program]}" &
   pid=$!
   pids+=("$pid")
   title=${titles[$program]}

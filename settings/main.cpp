@@ -1,4 +1,5 @@
 #include "GuideClasses.h"
+#include "ProgramCommandLine.h"
 #include "StandardClasses.h"
 #include "StartupReport.h"
 #include "SystemDialogs.h"
@@ -7,10 +8,12 @@
 
 int main(int argc, char **argv)
 {
+    if (const auto exitStatus = ProgramCommandLine::handle(
+            argc, argv, QStringLiteral("Interactive guide to the parts and jumpers of the USB-VARN-16 board.")))
+        return *exitStatus;
     TApplication::PreferX11();
     TApplication app(argc, argv);
     app.SetStartupMarks(StartupReport::createIfAsked(&app));
-    TApplication::setApplicationName(QStringLiteral("settings"));
     app.SetDesktopIdentity(QStringLiteral("com.korvel.varn16.settings"));
     StandardClasses::registerAll();
     GuideClasses::registerAll();

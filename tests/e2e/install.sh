@@ -14,9 +14,9 @@ in_install() {
 # Every file a desktop expects, relative to the prefix; prints the missing.
 in_missing_files() {
   local id size path
-  local expected=(bin/settings bin/relaydesk bin/krtusb include/krtusb/krtusb.h
+  local expected=(bin/varn16-settings bin/relaydesk bin/krtusb include/krtusb/krtusb.h
     "$in_libdir/libkrtusb.so" "$in_libdir/libkrtusb.so.1" "$in_libdir/pkgconfig/krtusb.pc"
-    share/man/man1/settings.1 share/man/man1/relaydesk.1 share/man/man1/krtusb.1)
+    share/man/man1/varn16-settings.1 share/man/man1/relaydesk.1 share/man/man1/krtusb.1)
   for id in "${IN_IDS[@]}"; do
     expected+=("share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
       "share/icons/hicolor/scalable/apps/$id.svg")
@@ -73,7 +73,7 @@ in_manuals_format_cleanly() {
     echo "       (groff is not installed: not formatted)"
     return 0
   fi
-  for page in settings relaydesk krtusb; do
+  for page in varn16-settings relaydesk krtusb; do
     warnings=$(groff -Tutf8 -man -ww -z "$in_prefix/share/man/man1/$page.1" 2>&1)
     [[ -z $warnings ]] || { echo "$page.1: $warnings"; return 1; }
   done
@@ -104,7 +104,7 @@ in_krtusb_runs_from_prefix() {
 
 in_settings_runs_from_prefix() {
   local pid window
-  xs_spawn settings env -u LD_LIBRARY_PATH "$in_prefix/bin/settings"
+  xs_spawn settings env -u LD_LIBRARY_PATH "$in_prefix/bin/varn16-settings"
   pid=$XS_LAST_PID
   window=$(xs_wait_window '^Setup$' 15) || return 1
   # The help window takes the focus when it comes up: close the main window

@@ -18,7 +18,7 @@ root=$(cd "$here/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
 VARN_RELAYDESK=${VARN_RELAYDESK:-$build/relaydesk/relaydesk}
 VARN_KRTUSB=${VARN_KRTUSB:-$build/krtusb/krtusb}
-VARN_SETTINGS=${VARN_SETTINGS:-$build/settings/settings}
+VARN_SETTINGS=${VARN_SETTINGS:-$build/settings/varn16-settings}
 VARN_BUILD_DIR=${VARN_BUILD_DIR:-$build}
 
 # shellcheck source=tests/e2e/xsession.sh

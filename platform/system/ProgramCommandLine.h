@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The options a windowed program answers before it makes its application
+// object, so that --help and --version need no display and cost no start-up
+// time: --help, --version, and the toolkit's own options (-platform,
+// -session, ...), which are accepted here and left for the toolkit to read.
+// Anything else is refused by name.
+class ProgramCommandLine
+{
+public:
+    struct Answer
+    {
+        int exitStatus;
+        QString text; // for standard output on success, standard error otherwise
+    };
+
+    // The answer that ends the program at once, or nothing when it runs.
+    // arguments starts with the program's path, as main's argv does.
+    static std::optional<Answer> answer(const QStringList &arguments, const QString &description);
+
+    // answer() for main's arguments, printed; the exit status when the
+    // program ends here.
+    static std::optional<int> handle(int argc, char **argv, const QString &description);
+};
