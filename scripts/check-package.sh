@@ -44,7 +44,7 @@ bin=$work/files/usr/bin
 lib=$(dirname "$(find "$work/files" -name 'libkrtusb.so.1' | head -n1)")
 export KRTUSB_STATE=$work/board.state
 # krtusb is started with a command below.
-for program in "$bin"/varn16-settings "$bin"/relaydesk; do
+for program in "$bin"/*; do
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH="$lib" "$program" --version 2>&1) ||
     { echo "FAIL: ${program##*/} --version: $version"; failed=1; continue; }
   echo "${program##*/} --version: $version"
