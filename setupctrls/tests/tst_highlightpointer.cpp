@@ -290,9 +290,10 @@ private slots:
         QFETCH(QString, secondLook);
         BoardWindow window;
         TRadioPanel *shared = panels == "shared" ? window.addPanel("P", QRect(440, 10, 200, 60)) : nullptr;
-        auto add = [&](const char *name, const QString &spec, const QRect &bounds) {
-            const THighlightType type = spec.startsWith('S') ? THighlightType::htSettings : THighlightType::htOptions;
-            const QString title = spec.mid(2);
+        auto add = [&](const char *name, const QString &kindAndTitle, const QRect &bounds) {
+            const THighlightType type =
+                kindAndTitle.startsWith('S') ? THighlightType::htSettings : THighlightType::htOptions;
+            const QString title = kindAndTitle.mid(2);
             if (panels == "own")
                 return window.addHighlightWithPanel(name, title, type, bounds);
             TBoardHighlight *h = window.addHighlight(name, title, type, bounds, shared);
