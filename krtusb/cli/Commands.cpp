@@ -285,6 +285,21 @@ int Commands::setInput(Arguments &arguments)
     return kExitOk;
 }
 
+int Commands::names(Arguments &arguments)
+{
+    arguments.finish();
+    ChannelLookup lookup = namesFor(arguments);
+    for (const ChannelKind kind : {ChannelKind::Output, ChannelKind::Input}) {
+        for (int32_t channel = 0; channel < kChannelCount; ++channel) {
+            const QString name = lookup.nameOf(channel, kind);
+            if (!name.isEmpty())
+                m_out << (kind == ChannelKind::Output ? "out" : "in") << '\t' << channel << '\t'
+                      << printableText(name.toStdString()) << '\n';
+        }
+    }
+    return kExitOk;
+}
+
 int Commands::plug(Arguments &arguments)
 {
     std::optional<uint32_t> productId;

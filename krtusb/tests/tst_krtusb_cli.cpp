@@ -465,6 +465,10 @@ void TestKrtusbCli::commandLines_data()
                                     << QStringList{"get", "0", "out", "3"} << 0 << "0";
     QTest::newRow("name regardless of case")
         << Lines{{"input", "0", "door", "1", "--names=NAMES"}} << QStringList{"get", "0", "in", "2"} << 0 << "1";
+    QTest::newRow("names") << Lines{} << QStringList{"names", "--names", "NAMES"} << 0 << "out\t3\tPump";
+    QTest::newRow("names of an unreadable file")
+        << Lines{} << QStringList{"names", "--names", "/"} << 2
+        << "krtusb: the channel names cannot be read: Unable to read /: not a regular file";
     QTest::newRow("name used twice") << Lines{} << QStringList{"write", "0", "Fan", "on", "--names", "NAMES"} << 2
                                      << "krtusb: output name 'Fan' is used by outputs 5 and 9 in NAMES; give the "
                                         "number";
