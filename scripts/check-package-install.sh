@@ -42,6 +42,7 @@ work=$(mktemp -d)
 purge_all() {
   "${apt[@]}" purge "${names[@]}" >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; return 1; }
 }
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
   local present=()
   for name in "${names[@]}"; do
