@@ -85,6 +85,7 @@ QJsonObject deviceJson(int index, const Device &device)
     return {{"index", index},
             {"pid", static_cast<qint64>(device.productId)},
             {"name", QString::fromStdString(device.name)},
+            {"serial", QString::fromStdString(device.serial)},
             {"compatible", isCompatible(device.productId)},
             {"attached", device.plugged},
             {"readFault", device.readFault},
@@ -125,6 +126,7 @@ std::string readingJson(const Reading &reading)
         {"device", reading.device},
         {"pid", static_cast<qint64>(reading.productId)},
         {"name", QString::fromStdString(reading.name)},
+        {"serial", QString::fromStdString(reading.serial)},
         {"outputs", outputsOf(reading)},
         {"inputs", inputsOf(reading)},
         {"bytes", QJsonArray{reading.bytes[0], reading.bytes[1], reading.bytes[2], reading.bytes[3]}},
@@ -135,14 +137,15 @@ std::string readingJson(const Reading &reading)
 
 std::string deviceListText(const Board &board)
 {
-    std::vector<std::vector<std::string>> rows{{"INDEX", "PID", "COMPATIBLE", "STATE", "FAULTS", "LOOPBACK", "NAME"}};
+    std::vector<std::vector<std::string>> rows{
+        {"INDEX", "PID", "COMPATIBLE", "STATE", "FAULTS", "LOOPBACK", "SERIAL", "NAME"}};
     for (int i = 0; i < kSlotCount; ++i) {
         if (!board.devices[i])
             continue;
         const Device &device = *board.devices[i];
         rows.push_back({std::to_string(i), hexText(device.productId), isCompatible(device.productId) ? "yes" : "no",
                         device.plugged ? "attached" : "unplugged", faultText(device), loopbackText(device.loopbackMask),
-                        device.name});
+                        device.serial.empty() ? "-" : device.serial, device.name});
     }
     if (rows.size() == 1)
         return "No devices. Plug one in with 'krtusb plug 0', or describe some in the file named by KRTUSB_CONFIG.\n";

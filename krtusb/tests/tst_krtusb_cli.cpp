@@ -66,6 +66,7 @@ private slots:
     void wrongCommandLinesExitWithUsage();
     void listShowsBuiltInBoard();
     void jsonKeepsNamesAsTheyAre();
+    void serialIsShownAndKeptInTheState();
     void writeIsSeenByOtherProcesses();
     void inputsAndLoopback();
     void plugAndUnplug();
@@ -140,7 +141,7 @@ void TestKrtusbCli::listShowsBuiltInBoard()
 {
     Run run = runCli({"list"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(QRegularExpression("^0 +0x8010 +yes +attached +none +none +USB-VARN-16$",
+    QVERIFY2(run.out.contains(QRegularExpression("^0 +0x8010 +yes +attached +none +none +- +USB-VARN-16$",
                                                  QRegularExpression::MultilineOption)),
              qPrintable(run.out));
 
@@ -164,6 +165,30 @@ void TestKrtusbCli::jsonKeepsNamesAsTheyAre()
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(list.out));
     QCOMPARE(document["devices"][1]["name"].toString(), name);
     QCOMPARE(readJson("4")["name"].toString(), name);
+}
+
+void TestKrtusbCli::serialIsShownAndKeptInTheState()
+{
+    m_files->useConfig("device 0 name=\"USB-VARN-16\" serial=VA-0001\ndevice 1\n");
+    // Written, then read back from the state file by another process.
+    QCOMPARE(runCli({"write", "0", "2", "0"}).exitCode, 0);
+    const Run run = runCli({"list"});
+    QVERIFY2(run.out.contains(QRegularExpression("^0 .* VA-0001 +USB-VARN-16$", QRegularExpression::MultilineOption)),
+             qPrintable(run.out));
+    const QJsonArray devices = QJsonDocument::fromJson(runCli({"list", "--json"}).out.toUtf8())["devices"].toArray();
+    QCOMPARE(devices[0]["serial"].toString(), "VA-0001");
+    QCOMPARE(devices[1]["serial"].toString(), "");
+    QCOMPARE(readJson("0")["serial"].toString(), "VA-0001");
+    QCOMPARE(readJson("1")["serial"].toString(), "");
+
+    char serial[8] = {};
+    uint32_t size = 4;
+    QCOMPARE(KRTUSB_DeviceSerial(0, &size, serial), 0u);
+    QCOMPARE(QByteArray(serial, 4), "VA-0");
+    QCOMPARE(size, 4u);
+    size = sizeof serial;
+    QCOMPARE(KRTUSB_DeviceSerial(5, &size, serial), uint32_t(KRTUSB_ERR_NO_DEVICE));
+    QCOMPARE(size, 0u);
 }
 
 void TestKrtusbCli::writeIsSeenByOtherProcesses()
@@ -408,9 +433,9 @@ void TestKrtusbCli::commandLines_data()
                                                  R"("inputBits":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"inputs":0,)"
                                                  R"("name":"USB-VARN-16",)"
                                                  R"("outputBits":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1],)"
-                                                 R"("outputs":65535,"pid":32784})";
+                                                 R"("outputs":65535,"pid":32784,"serial":""})";
     QTest::newRow("nothing lists the boards")
-        << Lines{} << QStringList{} << 0 << "INDEX  PID     COMPATIBLE  STATE     FAULTS  LOOPBACK  NAME";
+        << Lines{} << QStringList{} << 0 << "INDEX  PID     COMPATIBLE  STATE     FAULTS  LOOPBACK  SERIAL  NAME";
     QTest::newRow("flag with a value") << Lines{} << QStringList{"list", "--json=yes"} << 2
                                        << "krtusb: option --json takes no value";
     QTest::newRow("on energizes") << Lines{{"write", "0", "3", "on"}} << QStringList{"get", "0", "out", "3"} << 0
