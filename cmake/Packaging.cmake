@@ -31,13 +31,15 @@ set(varn_library_package libkrtusb${krtusb_soversion})
 # component | package | section | synopsis, then the long description (no
 # semicolons: they would split the list)
 set(varn_packages
-  "library|${varn_library_package}|libs|USB-VARN-16 device library
+  "library|${varn_library_package}|libs|USB-VARN-16 device library (virtual board)
 libkrtusb is the device library of the USB-VARN-16 digital I/O board (16
-relay or FET outputs, 16 isolated inputs): it finds the devices, reads
-their inputs and outputs and switches the outputs. This build drives a
-virtual board whose devices come from a board configuration file (one
-USB-VARN-16 when none is named). Every process of a user shares that
-board, and the krtusb tool inspects and changes it."
+relay or FET outputs, 16 isolated inputs): the calls programs use to find
+the devices, read their inputs and outputs and switch the outputs. This
+library switches no hardware. It drives a virtual board whose devices are
+those the board configuration file (KRTUSB_CONFIG) names, or one
+USB-VARN-16 at index 0 without one. Every process of a user shares that
+board, and the krtusb tool inspects and changes it. A real board is driven
+by putting the board maker's library in this one's place."
   "development|libkrtusb-dev|libdevel|USB-VARN-16 device library: development files
 The C header, the pkg-config file and the CMake package configuration of
 libkrtusb, the device library of the USB-VARN-16 digital I/O board, for
@@ -56,8 +58,9 @@ systemd unit, neither of them enabled on installation."
   "relaydesk|relaydesk|electronics|relay and input panel for the USB-VARN-16 board
 relaydesk switches the 16 outputs of a USB-VARN-16 board with a click and
 shows its 16 inputs, read once a second, with a name for every channel
-that is kept between runs. Without a board it drives the virtual board of
-libkrtusb."
+that is kept between runs. It drives the board libkrtusb drives: the
+virtual board of this build's library, or a real one when the maker's
+library takes its place."
   "settings|varn16-settings|electronics|interactive board guide of the USB-VARN-16 board
 varn16-settings shows a photograph of the USB-VARN-16 digital I/O board
 with its parts highlighted: hover a part to see what it does, and change
@@ -75,6 +78,19 @@ foreach(entry IN LISTS varn_packages)
   # Debian policy: each package carries its copyright in machine-readable form.
   install(FILES ${PROJECT_SOURCE_DIR}/data/package/copyright
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CMAKE_MATCH_2} COMPONENT ${component})
+endforeach()
+
+# Before the split by role, varn16 held the programs and the library and
+# varn16-dev the development files; the packages that now hold those files
+# take them over, and apt removes the old ones.
+foreach(component IN ITEMS library cli mqtt relaydesk settings development)
+  string(TOUPPER ${component} upper)
+  set(earlier "varn16 (<< 1.0.1~)")
+  if(component STREQUAL "development")
+    set(earlier "varn16-dev (<< 1.0.1~)")
+  endif()
+  set(CPACK_DEBIAN_${upper}_PACKAGE_BREAKS "${earlier}")
+  set(CPACK_DEBIAN_${upper}_PACKAGE_REPLACES "${earlier}")
 endforeach()
 
 # Dependencies come from the binaries (dpkg-shlibdeps). The library's

@@ -10,10 +10,9 @@
 # missing, or when one of the packages is installed already (the test would
 # remove it).
 set -euo pipefail
+((EUID == 0)) || { echo "SKIP: installs into the system, so it runs as root only (CI does)"; exit 77; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 packages=$(cd "$1" && pwd)
-
-((EUID == 0)) || { echo "SKIP: installs into the system, so it runs as root only (CI does)"; exit 77; }
 for tool in apt-get dpkg dpkg-query flock cmake cc; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
