@@ -70,8 +70,8 @@ echo "== each package holds its role's files"
 roles=(
   "libkrtusb1|lib/*/libkrtusb.so.1 lib/*/libkrtusb.so.1.*"
   "libkrtusb-dev|include/krtusb/krtusb.h lib/*/libkrtusb.so lib/*/pkgconfig/krtusb.pc lib/*/cmake/krtusb/krtusbConfig.cmake"
-  "krtusb|bin/krtusb share/man/man1/krtusb.1.gz"
-  "krtusb-mqtt|bin/krtusb-mqtt lib/systemd/system/krtusb-mqtt.service lib/systemd/user/krtusb-mqtt.service share/man/man1/krtusb-mqtt.1.gz"
+  "krtusb|bin/krtusb share/man/man1/krtusb.1.gz share/bash-completion/completions/krtusb"
+  "krtusb-mqtt|bin/krtusb-mqtt lib/systemd/system/krtusb-mqtt.service lib/systemd/user/krtusb-mqtt.service share/man/man1/krtusb-mqtt.1.gz share/bash-completion/completions/krtusb-mqtt"
   "relaydesk|bin/relaydesk share/applications/com.korvel.varn16.relaydesk.desktop share/man/man1/relaydesk.1.gz"
   "varn16-settings|bin/varn16-settings share/applications/com.korvel.varn16.settings.desktop share/man/man1/varn16-settings.1.gz"
 )
