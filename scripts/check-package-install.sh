@@ -7,11 +7,15 @@
 # left (no package state, no files in /etc, no dangling unit links, no
 # loader cache entry). Whatever happens, the packages are purged again on
 # the way out. Exit status 77 when not run as root, when apt-get or dpkg is
-# missing, or when one of the packages is installed already (the test would
-# remove it).
+# missing, when one of the packages is installed already (the test would
+# remove it), or when check-package.sh left no packages.
 set -euo pipefail
 ((EUID == 0)) || { echo "SKIP: installs into the system, so it runs as root only (CI does)"; exit 77; }
 root=$(cd "$(dirname "$0")/.." && pwd)
+if ! compgen -G "$1/*.deb" >/dev/null || ! compgen -G "$1/previous/*.deb" >/dev/null; then
+  echo "SKIP: no packages in $1 (check-package.sh was skipped)"
+  exit 77
+fi
 packages=$(cd "$1" && pwd)
 for tool in apt-get dpkg dpkg-query flock cmake cc; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }

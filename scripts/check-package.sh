@@ -15,6 +15,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 
+out=$build/packages
+# Never packages of an earlier run for check-package-install.sh.
+rm -rf "$out"
+
 for tool in cmake cpack cc dpkg-deb dpkg-shlibdeps lintian readelf file strip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
@@ -35,8 +39,6 @@ if [[ $(cache_value CMAKE_INSTALL_PREFIX "$build") != /usr ]]; then
       cmake --build "$tree" -j"$jobs"; } >"$work/tree.log" 2>&1 || { cat "$work/tree.log"; exit 1; }
 fi
 
-out=$build/packages
-rm -rf "$out"
 make_packages() { # folder [cpack options]
   local folder=$1
   shift
