@@ -26,6 +26,7 @@ names=(libkrtusb1 libkrtusb-dev krtusb krtusb-mqtt relaydesk varn16-settings)
 earlier=(varn16 varn16-dev)
 
 # Other checkouts on this machine run the same test: one at a time.
+mkdir -p /run/lock
 exec 9>/run/lock/varn16-package-install.lock
 flock -w 1800 9 || { echo "FAIL: another package test holds /run/lock/varn16-package-install.lock"; exit 1; }
 
