@@ -22,9 +22,11 @@ public:
     // arguments starts with the program's path, as main's argv does.
     static std::optional<Answer> answer(const QStringList &arguments, const QString &description);
 
-    // answer() for main's arguments, printed; the exit status when the
-    // program ends here.
-    static std::optional<int> handle(int argc, char **argv, const QString &description);
+    // answer() for main's arguments, printed in the user's language (from
+    // the catalogue named); the exit status when the program ends here.
+    // description is the source text, marked with
+    // QT_TRANSLATE_NOOP("ProgramCommandLine", ...).
+    static std::optional<int> handle(int argc, char **argv, const char *catalogue, const char *description);
 
     // Prints the answer (standard output on success, standard error
     // otherwise) and returns its exit status, or kExitOutput with a message
