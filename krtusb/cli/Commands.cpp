@@ -15,6 +15,8 @@
 #include "Watcher.h"
 #include "krtusb/krtusb.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -42,28 +44,40 @@ int exitCodeFor(uint32_t status)
     }
 }
 
+// The tool's texts in the user's language, as the terminal encodes them.
+std::string translated(std::string_view source)
+{
+    return QCoreApplication::translate("krtusb", std::string(source).c_str()).toLocal8Bit().toStdString();
+}
+
 const char *hintFor(uint32_t status)
 {
     switch (status) {
     case KRTUSB_ERR_NO_DEVICE:
-        return "See the devices with 'krtusb list'; attach one with 'krtusb plug INDEX'.";
+        return QT_TRANSLATE_NOOP("krtusb", "See the devices with 'krtusb list'; attach one with 'krtusb plug INDEX'.");
     case KRTUSB_ERR_NOT_UNIQUE:
-        return "Give a device index from 'krtusb list' instead of -3.";
+        return QT_TRANSLATE_NOOP("krtusb", "Give a device index from 'krtusb list' instead of -3.");
     case KRTUSB_ERR_TRANSFER:
-        return "Clear injected faults with 'krtusb fault INDEX none'.";
+        return QT_TRANSLATE_NOOP("krtusb", "Clear injected faults with 'krtusb fault INDEX none'.");
     case KRTUSB_ERR_CONFIG:
-        return "Correct the file, or unset KRTUSB_CONFIG to use the built-in board.";
+        return QT_TRANSLATE_NOOP("krtusb", "Correct the file, or unset KRTUSB_CONFIG to use the built-in board.");
     case KRTUSB_ERR_STATE_ACCESS:
-        return "Check that folder's permissions, or set KRTUSB_STATE to a file you can write.";
+        return QT_TRANSLATE_NOOP("krtusb",
+                                 "Check that folder's permissions, or set KRTUSB_STATE to a file you can write.");
     case KRTUSB_ERR_STATE_CORRUPT:
-        return "If it is a damaged state file, 'krtusb reset' powers the virtual board on afresh; if it is some "
-               "other file, remove it or set KRTUSB_STATE to another path.";
+        return QT_TRANSLATE_NOOP(
+            "krtusb",
+            "If it is a damaged state file, 'krtusb reset' powers the virtual board on afresh; if it is some "
+            "other file, remove it or set KRTUSB_STATE to another path.");
     case KRTUSB_ERR_LOCKED:
-        return "Continue or end that program (see it with 'fuser' on the state file), then try again.";
+        return QT_TRANSLATE_NOOP(
+            "krtusb", "Continue or end that program (see it with 'fuser' on the state file), then try again.");
     case KRTUSB_ERR_OTHER_CONFIG:
-        return "Use that configuration (set or unset KRTUSB_CONFIG), let this one take the board over with "
-               "'krtusb reset' (the outputs and inputs set under the other are then lost), or set KRTUSB_STATE to a "
-               "file of its own.";
+        return QT_TRANSLATE_NOOP(
+            "krtusb",
+            "Use that configuration (set or unset KRTUSB_CONFIG), let this one take the board over with "
+            "'krtusb reset' (the outputs and inputs set under the other are then lost), or set KRTUSB_STATE to a "
+            "file of its own.");
     default:
         return "";
     }
@@ -84,7 +98,8 @@ std::string commandLines()
             line.clear();
         }
         line.resize(kSummaryColumn, ' ');
-        for (std::string_view rest = command.summary; !rest.empty();) {
+        const std::string summary = translated(command.summary);
+        for (std::string_view rest = summary; !rest.empty();) {
             const std::string_view word = rest.substr(0, rest.find(' '));
             rest.remove_prefix(std::min(word.size() + 1, rest.size()));
             if (line.size() > kSummaryColumn && line.size() + 1 + word.size() > kWidth) {
@@ -151,13 +166,15 @@ int Commands::run(const std::vector<std::string> &words)
         // Alone, the tool shows the boards, as 'list' does.
         status = words.empty() ? dispatch("list", {}) : dispatch(words.front(), {words.begin() + 1, words.end()});
     } catch (const CliError &e) {
-        m_err << "krtusb: " << printableText(e.what()) << "\nRun 'krtusb --help' for the commands.\n";
+        m_err << "krtusb: " << printableText(e.what()) << "\n"
+              << translated(QT_TRANSLATE_NOOP("krtusb", "Run 'krtusb --help' for the commands.")) << "\n";
         return kExitUsage;
     } catch (const Refusal &e) {
         m_err << "krtusb: " << printableText(e.what()) << "\n";
         return kExitFailed;
     } catch (const BoardError &e) {
-        const std::string hint = hintFor(e.status());
+        const std::string_view source = hintFor(e.status());
+        const std::string hint = source.empty() ? std::string() : translated(source);
         m_err << "krtusb: " << printableText(e.what()) << "\n" << (hint.empty() ? "" : hint + "\n");
         return exitCodeFor(e.status());
     } catch (const std::exception &e) {
@@ -172,8 +189,17 @@ bool Commands::outputWritten()
     errno = 0;
     if (m_out.flush())
         return true;
-    m_err << "krtusb: the output could not be written" << (errno ? std::string(": ") + std::strerror(errno) : "")
-          << "\nWhat was printed is incomplete; free some space or check where the output goes.\n";
+    const int error = errno;
+    m_err << "krtusb: "
+          << (error ? QCoreApplication::translate("krtusb", "the output could not be written: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(error)))
+                          .toLocal8Bit()
+                          .toStdString()
+                    : translated(QT_TRANSLATE_NOOP("krtusb", "the output could not be written")))
+          << "\n"
+          << translated(QT_TRANSLATE_NOOP(
+                 "krtusb", "What was printed is incomplete; free some space or check where the output goes."))
+          << "\n";
     return false;
 }
 
@@ -427,7 +453,7 @@ void Commands::check(uint32_t status, int32_t device, const char *operation)
 
 std::string Commands::usage()
 {
-    return R"(Usage: krtusb [COMMAND [ARGUMENTS]]
+    return translated(QT_TRANSLATE_NOOP("krtusb", R"(Usage: krtusb [COMMAND [ARGUMENTS]]
 
 The virtual USB-VARN-16 board behind libkrtusb. DEVICE is an index from 0
 to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
@@ -435,30 +461,30 @@ to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
 is a number from 0 to 15 or its name in relaydesk's names file (the one a
 relaydesk beside this program reads, or --names FILE): the exact name
 first, then regardless of letter case. Options may stand anywhere after
-the command; 'krtusb help COMMAND' or 'krtusb COMMAND --help' tells more.
-
-Commands:
-)" + commandLines()
-        + R"(
-Environment:
+the command; 'krtusb help COMMAND' or 'krtusb COMMAND --help' tells more.)"))
+        + "\n\n" + translated(QT_TRANSLATE_NOOP("krtusb", "Commands:")) + "\n" + commandLines() + "\n"
+        + translated(QT_TRANSLATE_NOOP("krtusb", R"(Environment:
   KRTUSB_CONFIG   board configuration file (unset: one USB-VARN-16 at 0)
   KRTUSB_STATE    state file (default $XDG_RUNTIME_DIR/krtusb/state,
-                  or /tmp/krtusb-UID/state)
-
-Without a command, krtusb lists the boards. on, off and toggle may be
-written in any letter case.
-
-Exit status: 0 done, 1 the device call failed or the board refused it,
+                  or /tmp/krtusb-UID/state))"))
+        + "\n\n"
+        + translated(
+               QT_TRANSLATE_NOOP("krtusb", R"(Without a command, krtusb lists the boards. on, off and toggle may be
+written in any letter case.)"))
+        + "\n\n"
+        + translated(
+               QT_TRANSLATE_NOOP("krtusb", R"(Exit status: 0 done, 1 the device call failed or the board refused it,
 2 wrong command line, 3 bad configuration file, 4 state file unusable,
-5 output not written.
-)";
+5 output not written.)"))
+        + "\n";
 }
 
 std::string Commands::usage(const CommandEntry &command)
 {
-    std::string text = "Usage: krtusb " + synopsisOf(command) + "\n\n" + std::string(command.summary) + "\n";
+    std::string text = translated(QT_TRANSLATE_NOOP("krtusb", "Usage:")) + " krtusb " + synopsisOf(command) + "\n\n"
+        + translated(command.summary) + "\n";
     if (!command.details.empty())
-        text += "\n" + std::string(command.details) + "\n";
+        text += "\n" + translated(command.details) + "\n";
     return text;
 }
 

@@ -350,3 +350,8 @@ void Loader::resolveReferences()
 } // namespace
 
 void FormReader::load(TForm *form, const QString &path) { Loader(form, path).run(); }
+
+QString FormReader::text(const QObject *window, const char *source)
+{
+    return QCoreApplication::translate(window->objectName().toUtf8().constData(), source);
+}

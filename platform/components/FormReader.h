@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class QObject;
 #include <stdexcept>
 
 class TForm;
@@ -24,4 +26,8 @@ class FormReader
 {
 public:
     static void load(TForm *form, const QString &path);
+    // A text of the layout data as load() shows it on the window named
+    // (translated under the window's name), for code that finds a
+    // component by its caption.
+    static QString text(const QObject *window, const char *source);
 };
