@@ -48,7 +48,7 @@ std::optional<ProgramCommandLine::Answer> ProgramCommandLine::answer(const QStri
 {
     // The name the toolkit would give the application: the program file's.
     if (QCoreApplication::applicationName().isEmpty() && !arguments.isEmpty())
-        QCoreApplication::setApplicationName(QFileInfo(arguments.first()).fileName());
+        QCoreApplication::setApplicationName(QFileInfo(arguments.value(0)).fileName());
     QCoreApplication::setApplicationVersion(QStringLiteral(VARN_VERSION));
     QCommandLineParser parser;
     // The toolkit's options are single-dash words: -platform is not -p -l -a ...
@@ -83,8 +83,12 @@ std::optional<int> ProgramCommandLine::handle(int argc, char **argv, const char 
     if (!answer(arguments, QString()))
         return std::nullopt;
     // Only a program that ends here pays for an application object: its
-    // answer is given in the user's language.
-    QCoreApplication app(argc, argv);
+    // answer is given in the user's language. It is given the program's
+    // name alone, as the help text names the program by its first argument.
+    QByteArray name = QFileInfo(arguments.value(0)).fileName().toLocal8Bit();
+    int appArgc = 1;
+    char *appArgv[] = {name.data(), nullptr};
+    QCoreApplication app(appArgc, appArgv);
     ProgramTranslations::install(QString::fromLatin1(catalogue));
     return print(*answer(arguments, QCoreApplication::translate("ProgramCommandLine", description)));
 }
