@@ -92,6 +92,60 @@ pl_check_shows() { # PROGRAM PLATFORM
   check "$program on ${platform%%:*} ends on request without a crash" pl_ends_by_request "$pl_pid"
 }
 
+# The log shows a top-level titled TITLE made the child of the one titled
+# PARENT: a compositor keeps it with its parent (a tiling one floats it
+# instead of tiling it beside the parent).
+pl_wayland_child_of() { # LOG TITLE PARENT
+  awk -v title="$2" -v parent="$3" '
+    match($0, /xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)/) {
+      split(substr($0, RSTART, RLENGTH), ids, /[@.()]/)
+      parent_of[ids[2]] = ids[5]
+    }
+    match($0, /xdg_toplevel@[0-9]+\.set_title\(/) {
+      split(substr($0, RSTART), ids, /[@.]/)
+      named = substr($0, RSTART + RLENGTH + 1)
+      sub(/"\)$/, "", named)
+      if (named == title && (ids[2] in parent_of) && title_of[parent_of[ids[2]]] == parent) found = 1
+      title_of[ids[2]] = named
+    }
+    END { exit !found }' "$1"
+}
+
+# A compositor with input: weston's X11 back end in a window on the X
+# server, driven with xdotool. It gives pointer and keyboard focus once the
+# pointer comes into its window from outside.
+pl_start_nested_compositor() {
+  xs_spawn weston-x11 weston --backend=x11-backend.so --socket=varn-e2e-x11 --width=1200 --height=900 \
+    --idle-time=0
+  eventually 30 test -S "$XDG_RUNTIME_DIR/varn-e2e-x11" || return 1
+  pl_nested=$(xs_wait_window '^Weston Compositor' 30) || return 1
+  local x y w h
+  read -r x y w h < <(xs_geometry "$pl_nested")
+  xs_park_pointer
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+  xdotool windowactivate --sync "$pl_nested" 2>/dev/null
+  return 0
+}
+
+pl_native_wayland_in_use() {
+  local log
+  echo "-- settings on a Wayland compositor with input"
+  require "weston's X11 back end starts and takes the pointer" pl_start_nested_compositor
+  WAYLAND_DISPLAY=varn-e2e-x11 pl_run settings wayland
+  log=$pl_log
+  check "the main window gets a buffer" eventually 60 pl_wayland_window_shown "$log" Setup
+  check "the help window is the main window's child" \
+    eventually 30 pl_wayland_child_of "$log" "Instructions for Settings utility" Setup
+  eventually 30 pl_painted "$pl_marks"
+  eventually 30 grep -q '^help-shown ' "$pl_marks"
+  xdotool key --delay 80 Escape
+  check "Escape in the help window opens 'Filter Jumpers' as the main window's child" \
+    eventually 30 pl_wayland_child_of "$log" "Filter Jumpers" Setup
+  check "the popup gets a buffer" eventually 30 pl_wayland_window_shown "$log" "Filter Jumpers"
+  xs_screenshot "$work/wayland-popup.png"
+  check "settings on the nested compositor ends on request" pl_ends_by_request "$pl_pid"
+}
+
 pl_check_refuses() { # PROGRAM PLATFORM
   local program=$1 platform=$2 status=0
   pl_run "$program" "$platform"
@@ -120,4 +174,5 @@ suite_platforms() {
       pl_check_refuses "$program" eglfs
     fi
   done
+  pl_native_wayland_in_use
 }

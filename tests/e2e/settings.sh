@@ -178,6 +178,24 @@ st_minimise_closes() { # TITLE
   (($(xs_count_windows "$ST_MAIN") == 1)) || { echo "       the main window went with it"; return 1; }
 }
 
+# A popup asks the window manager for move, resize and close alone in the
+# Motif hints (flags 1: functions given; functions 0x26: resize 2, move 4,
+# close 0x20), and the window manager lets it be closed and resized.
+st_popup_asks_close_box_only() { # WINDOW_ID
+  local hints flags functions allowed
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r flags functions _ <<<"$hints"
+  [[ -n $flags ]] && (((flags & 1) && functions == 0x26)) || {
+    echo "       _MOTIF_WM_HINTS: ${hints:-none}"
+    return 1
+  }
+  allowed=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  [[ $allowed == *_NET_WM_ACTION_CLOSE* && $allowed == *_NET_WM_ACTION_RESIZE* ]] || {
+    echo "       $allowed"
+    return 1
+  }
+}
+
 # st_scroll_strip WINDOW_ID FILE: the vertical scroll bar of a popup's text
 # box (58 high, ending 50 pixels above the window's bottom, 6 from its right).
 st_scroll_strip() {
@@ -242,6 +260,8 @@ suite_settings() {
   local usb usb_width usb_height
   usb=$(xs_wait_window '^USB Connector' 1)
   check "the USB popup's inside is its panel with room below (242 x 118)" st_inside_is "$usb" 242 118
+  check "the USB popup asks for move, resize and close alone, and may be closed and resized" \
+    st_popup_asks_close_box_only "$usb"
   # The panel's place (-112, 512) moved as far as the photograph moved from
   # 142, 2 in the client area; the whole window stands there.
   read -r _ _ usb_width usb_height < <(xs_outer_geometry "$usb")
