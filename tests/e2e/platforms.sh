@@ -114,11 +114,16 @@ pl_wayland_child_of() { # LOG TITLE PARENT
 # A compositor with input: weston's X11 back end in a window on the X
 # server, driven with xdotool. It gives pointer and keyboard focus once the
 # pointer comes into its window from outside.
+pl_find_nested() {
+  pl_nested=$(xdotool search --onlyvisible --classname '^weston' 2>/dev/null | head -n1)
+  [[ -n $pl_nested ]]
+}
+
 pl_start_nested_compositor() {
   xs_spawn weston-x11 weston --backend=x11-backend.so --socket=varn-e2e-x11 --width=1200 --height=900 \
     --idle-time=0
   eventually 30 test -S "$XDG_RUNTIME_DIR/varn-e2e-x11" || return 1
-  pl_nested=$(xs_wait_window '^Weston Compositor' 30) || return 1
+  eventually 30 pl_find_nested || return 1
   local x y w h
   read -r x y w h < <(xs_geometry "$pl_nested")
   xs_park_pointer
