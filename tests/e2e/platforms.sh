@@ -151,6 +151,37 @@ pl_native_wayland_in_use() {
   check "settings on the nested compositor ends on request" pl_ends_by_request "$pl_pid"
 }
 
+# A Wayland desktop with XWayland: headless weston with its X server; the
+# programs, given no platform, choose X11 there. Leaves pl_xwayland (the X
+# display) set.
+pl_start_xwayland_compositor() {
+  xs_spawn weston-xwayland weston --backend=headless-backend.so --socket=varn-e2e-xw --xwayland --idle-time=0
+  eventually 30 grep -q 'xserver listening on display :' "$XS_WORK/weston-xwayland.log" || return 1
+  pl_xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$XS_WORK/weston-xwayland.log")
+  [[ -n $pl_xwayland ]]
+}
+
+pl_xwayland_window() { # TITLE_REGEX
+  [[ -n $(DISPLAY=$pl_xwayland xdotool search --onlyvisible --name "$1" 2>/dev/null) ]]
+}
+
+pl_xwayland_in_use() {
+  local program name
+  echo "-- on a Wayland desktop with XWayland"
+  require "weston with XWayland starts" pl_start_xwayland_compositor
+  for program in $(pl_programs); do
+    name=$program-xwayland
+    pl_marks=$work/$name.marks
+    xs_spawn "$name" env -u QT_QPA_PLATFORM DISPLAY="$pl_xwayland" WAYLAND_DISPLAY=varn-e2e-xw \
+      VARN_BENCH_REPORT="$pl_marks" VARN_BENCH_STAY=1 "$(pl_program_path "$program")"
+    pl_pid=$XS_LAST_PID
+    check "$program, given no platform, paints its main window" eventually 60 pl_painted "$pl_marks"
+    check "$program chose X11: its main window is an XWayland window" \
+      eventually 30 pl_xwayland_window "$(pl_main_title "$program")"
+    check "$program under XWayland ends on request without a crash" pl_ends_by_request "$pl_pid"
+  done
+}
+
 pl_check_refuses() { # PROGRAM PLATFORM
   local program=$1 platform=$2 status=0
   pl_run "$program" "$platform"
@@ -180,4 +211,5 @@ suite_platforms() {
     fi
   done
   pl_native_wayland_in_use
+  pl_xwayland_in_use
 }
