@@ -22,6 +22,18 @@ QScrollBar *BoardScroll::bar(Qt::Orientation orientation)
     return bar;
 }
 
+int BoardScroll::showBar(Qt::Orientation orientation, const QRect &geometry, int hidden, int shown)
+{
+    QScrollBar *scroll = bar(orientation);
+    scroll->setGeometry(geometry);
+    scroll->setRange(0, qMax(0, hidden));
+    scroll->setPageStep(shown);
+    scroll->setSingleStep(qMax(1, shown / 10));
+    scroll->raise();
+    scroll->show();
+    return scroll->value();
+}
+
 QPoint BoardScroll::place(const QPoint &centred, const QRect &whole, const QRect &free)
 {
     const int thickness = m_board->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_board);
@@ -33,30 +45,19 @@ QPoint BoardScroll::place(const QPoint &centred, const QRect &whole, const QRect
     const QSize view(free.width() - (tallWithBar ? thickness : 0), free.height() - (wide ? thickness : 0));
 
     QPoint placed = centred;
-    if (tallWithBar) {
-        QScrollBar *v = bar(Qt::Vertical);
-        v->setGeometry(free.right() + 1 - thickness, free.top(), thickness, view.height());
-        v->setRange(0, qMax(0, board.height() - view.height()));
-        v->setPageStep(view.height());
-        v->setSingleStep(qMax(1, view.height() / 10));
-        v->raise();
-        v->show();
-        placed.setY(free.top() - v->value());
-    } else if (m_vertical) {
+    if (tallWithBar)
+        placed.setY(free.top()
+                    - showBar(Qt::Vertical, QRect(free.right() + 1 - thickness, free.top(), thickness, view.height()),
+                              board.height() - view.height(), view.height()));
+    else if (m_vertical)
         m_vertical->hide();
-    }
-    if (wide) {
-        QScrollBar *h = bar(Qt::Horizontal);
-        h->setGeometry(free.left(), free.bottom() + 1 - thickness, view.width(), thickness);
-        h->setRange(0, qMax(0, board.width() - view.width()));
-        h->setPageStep(view.width());
-        h->setSingleStep(qMax(1, view.width() / 10));
-        h->raise();
-        h->show();
-        placed.setX(free.left() - h->value());
-    } else if (m_horizontal) {
+    if (wide)
+        placed.setX(free.left()
+                    - showBar(Qt::Horizontal,
+                              QRect(free.left(), free.bottom() + 1 - thickness, view.width(), thickness),
+                              board.width() - view.width(), view.width()));
+    else if (m_horizontal)
         m_horizontal->hide();
-    }
     return placed;
 }
 

@@ -33,6 +33,9 @@ public:
 
 private:
     QScrollBar *bar(Qt::Orientation orientation);
+    // Shows the bar at geometry for `hidden` pixels beyond the `shown`
+    // ones; returns how far it is scrolled.
+    int showBar(Qt::Orientation orientation, const QRect &geometry, int hidden, int shown);
 
     QWidget *m_board;
     std::function<void()> m_moved;

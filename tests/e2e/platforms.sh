@@ -6,7 +6,7 @@
 # of aborting. Sourced by run.sh.
 
 # shellcheck disable=SC2034  # read by run.sh
-SUITE_TOOLS=(weston python3)
+SUITE_TOOLS=(weston Xwayland python3)
 
 pl_programs() { echo settings relaydesk; }
 
