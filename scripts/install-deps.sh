@@ -12,7 +12,7 @@ packages=(
   qt6-wayland weston xwayland
   desktop-file-utils appstream groff-base
   libmosquitto-dev mosquitto mosquitto-clients openssl
-  dpkg-dev lintian file
+  dpkg-dev lintian file systemd bash-completion
   "$@"
 )
 
