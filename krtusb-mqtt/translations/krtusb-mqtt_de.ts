@@ -1,96 +1,96 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
-  <context>
+<context>
     <name>ChannelNames</name>
     <message>
-      <source>Unable to write to %1</source>
-      <translation>%1 kann nicht geschrieben werden</translation>
+        <source>Unable to write to %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ProfileFile</name>
     <message>
-      <source>Unable to read %1: %2</source>
-      <translation>%1 kann nicht gelesen werden: %2</translation>
+        <source>Unable to read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-      <source>not a regular file</source>
-      <translation>keine gewöhnliche Datei</translation>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
     </message>
     <message>
-      <source>larger than 16 MiB</source>
-      <translation>größer als 16 MiB</translation>
+        <source>larger than 16 MiB</source>
+        <translation>größer als 16 MiB</translation>
     </message>
     <message>
-      <source>it holds zero bytes, which no text line holds</source>
-      <translation>sie enthält Null-Bytes, die in keiner Textzeile stehen</translation>
+        <source>it holds zero bytes, which no text line holds</source>
+        <translation>sie enthält Null-Bytes, die in keiner Textzeile stehen</translation>
     </message>
     <message>
-      <source>its lines end in more than one way</source>
-      <translation>ihre Zeilen enden auf mehr als eine Art</translation>
+        <source>its lines end in more than one way</source>
+        <translation>ihre Zeilen enden auf mehr als eine Art</translation>
     </message>
     <message>
-      <source>its UTF-16 text is broken</source>
-      <translation>ihr UTF-16-Text ist beschädigt</translation>
+        <source>its UTF-16 text is broken</source>
+        <translation>ihr UTF-16-Text ist beschädigt</translation>
     </message>
     <message>
-      <source>Unable to write to %1</source>
-      <translation>%1 kann nicht geschrieben werden</translation>
+        <source>Unable to write to %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ProgramCommandLine</name>
     <message>
-      <source>the output could not be written: %1</source>
-      <translation>die Ausgabe konnte nicht geschrieben werden: %1</translation>
+        <source>the output could not be written: %1</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
-      <source>the output could not be written</source>
-      <translation>die Ausgabe konnte nicht geschrieben werden</translation>
+        <source>the output could not be written</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>krtusb-mqtt</name>
     <message>
-      <source>Read the settings from FILE.</source>
-      <translation>Die Einstellungen aus FILE lesen.</translation>
+        <source>Read the settings from FILE.</source>
+        <translation>Die Einstellungen aus FILE lesen.</translation>
     </message>
     <message>
-      <source>The board: an index from 0 to 31, or -3 for the one attached device (the default).</source>
-      <translation>Die Platine: ein Index von 0 bis 31 oder -3 für das einzige angesteckte Gerät (Standard).</translation>
+        <source>The board: an index from 0 to 31, or -3 for the one attached device (the default).</source>
+        <translation>Die Platine: ein Index von 0 bis 31 oder -3 für das einzige angesteckte Gerät (Standard).</translation>
     </message>
     <message>
-      <source>Topics go under TOPIC (default krtusb/&lt;board ID&gt;).</source>
-      <translation>Die Topics liegen unter TOPIC (Standard krtusb/&lt;Platinen-ID&gt;).</translation>
+        <source>Topics go under TOPIC (default krtusb/&lt;board ID&gt;).</source>
+        <translation>Die Topics liegen unter TOPIC (Standard krtusb/&lt;Platinen-ID&gt;).</translation>
     </message>
     <message>
-      <source>Read the board every SECONDS (1 to 3600, default 1).</source>
-      <translation>Die Platine alle SECONDS Sekunden lesen (1 bis 3600, Standard 1).</translation>
+        <source>Read the board every SECONDS (1 to 3600, default 1).</source>
+        <translation>Die Platine alle SECONDS Sekunden lesen (1 bis 3600, Standard 1).</translation>
     </message>
     <message>
-      <source>Publish no discovery messages for home-automation hubs.</source>
-      <translation>Keine Discovery-Nachrichten für Hausautomations-Zentralen veröffentlichen.</translation>
+        <source>Publish no discovery messages for home-automation hubs.</source>
+        <translation>Keine Discovery-Nachrichten für Hausautomations-Zentralen veröffentlichen.</translation>
     </message>
     <message>
-      <source>Bridges a USB-VARN-16 board to an MQTT broker.</source>
-      <translation>Verbindet eine Platine USB-VARN-16 mit einem MQTT-Broker.</translation>
+        <source>Bridges a USB-VARN-16 board to an MQTT broker.</source>
+        <translation>Verbindet eine Platine USB-VARN-16 mit einem MQTT-Broker.</translation>
     </message>
     <message>
-      <source>--%1 %2: use a number from %3 to %4</source>
-      <translation>--%1 %2: Geben Sie eine Zahl von %3 bis %4 an</translation>
+        <source>--%1 %2: use a number from %3 to %4</source>
+        <translation>--%1 %2: Geben Sie eine Zahl von %3 bis %4 an</translation>
     </message>
     <message>
-      <source>unexpected argument '%1'</source>
-      <translation>unerwartetes Argument '%1'</translation>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument &apos;%1&apos;</translation>
     </message>
     <message>
-      <source>--device: use an index from 0 to 31, or -3</source>
-      <translation>--device: Geben Sie einen Index von 0 bis 31 oder -3 an</translation>
+        <source>--device: use an index from 0 to 31, or -3</source>
+        <translation>--device: Geben Sie einen Index von 0 bis 31 oder -3 an</translation>
     </message>
     <message>
-      <source>See 'krtusb-mqtt --help'.</source>
-      <translation>Siehe 'krtusb-mqtt --help'.</translation>
+        <source>See &apos;krtusb-mqtt --help&apos;.</source>
+        <translation>Siehe &apos;krtusb-mqtt --help&apos;.</translation>
     </message>
-  </context>
+</context>
 </TS>

@@ -1,234 +1,234 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
-  <context>
+<context>
     <name>ChannelNames</name>
     <message>
-      <source>Unable to write to %1</source>
-      <translation>%1 kann nicht geschrieben werden</translation>
+        <source>Unable to write to %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ProfileFile</name>
     <message>
-      <source>Unable to read %1: %2</source>
-      <translation>%1 kann nicht gelesen werden: %2</translation>
+        <source>Unable to read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-      <source>not a regular file</source>
-      <translation>keine gewöhnliche Datei</translation>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
     </message>
     <message>
-      <source>larger than 16 MiB</source>
-      <translation>größer als 16 MiB</translation>
+        <source>larger than 16 MiB</source>
+        <translation>größer als 16 MiB</translation>
     </message>
     <message>
-      <source>it holds zero bytes, which no text line holds</source>
-      <translation>sie enthält Null-Bytes, die in keiner Textzeile stehen</translation>
+        <source>it holds zero bytes, which no text line holds</source>
+        <translation>sie enthält Null-Bytes, die in keiner Textzeile stehen</translation>
     </message>
     <message>
-      <source>its lines end in more than one way</source>
-      <translation>ihre Zeilen enden auf mehr als eine Art</translation>
+        <source>its lines end in more than one way</source>
+        <translation>ihre Zeilen enden auf mehr als eine Art</translation>
     </message>
     <message>
-      <source>its UTF-16 text is broken</source>
-      <translation>ihr UTF-16-Text ist beschädigt</translation>
+        <source>its UTF-16 text is broken</source>
+        <translation>ihr UTF-16-Text ist beschädigt</translation>
     </message>
     <message>
-      <source>Unable to write to %1</source>
-      <translation>%1 kann nicht geschrieben werden</translation>
+        <source>Unable to write to %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ProgramCommandLine</name>
     <message>
-      <source>the output could not be written: %1</source>
-      <translation>die Ausgabe konnte nicht geschrieben werden: %1</translation>
+        <source>the output could not be written: %1</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
-      <source>the output could not be written</source>
-      <translation>die Ausgabe konnte nicht geschrieben werden</translation>
+        <source>the output could not be written</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>krtusb</name>
     <message>
-      <source>the devices and their state</source>
-      <translation>die Geräte und ihr Zustand</translation>
+        <source>the devices and their state</source>
+        <translation>die Geräte und ihr Zustand</translation>
     </message>
     <message>
-      <source>outputs and inputs of a device</source>
-      <translation>Aus- und Eingänge eines Geräts</translation>
+        <source>outputs and inputs of a device</source>
+        <translation>Aus- und Eingänge eines Geräts</translation>
     </message>
     <message>
-      <source>Output bit 1 = de-energized/off, 0 = energized/on; input bit 1 = high, 0 = low.</source>
-      <translation>Ausgangsbit 1 = stromlos/aus, 0 = erregt/ein; Eingangsbit 1 = high, 0 = low.</translation>
+        <source>Output bit 1 = de-energized/off, 0 = energized/on; input bit 1 = high, 0 = low.</source>
+        <translation>Ausgangsbit 1 = stromlos/aus, 0 = erregt/ein; Eingangsbit 1 = high, 0 = low.</translation>
     </message>
     <message>
-      <source>print one output or input bit, 0 or 1</source>
-      <translation>ein Aus- oder Eingangsbit ausgeben, 0 oder 1</translation>
+        <source>print one output or input bit, 0 or 1</source>
+        <translation>ein Aus- oder Eingangsbit ausgeben, 0 oder 1</translation>
     </message>
     <message>
-      <source>Prints the bit as 'read' shows it and nothing else: for an output
+        <source>Prints the bit as &apos;read&apos; shows it and nothing else: for an output
 0 = energized/on, 1 = de-energized/off, so that
-'krtusb write DEVICE N $(krtusb get DEVICE out N)' puts it back; for an
+&apos;krtusb write DEVICE N $(krtusb get DEVICE out N)&apos; puts it back; for an
 input 1 = high, 0 = low. CHANNEL is 0 to 15 or its channel name.</source>
-      <translation>Gibt das Bit so aus, wie 'read' es zeigt, und sonst nichts: für einen Ausgang
+        <translation>Gibt das Bit so aus, wie &apos;read&apos; es zeigt, und sonst nichts: für einen Ausgang
 0 = erregt/ein, 1 = stromlos/aus, sodass
-'krtusb write DEVICE N $(krtusb get DEVICE out N)' es wiederherstellt; für einen
+&apos;krtusb write DEVICE N $(krtusb get DEVICE out N)&apos; es wiederherstellt; für einen
 Eingang 1 = high, 0 = low. CHANNEL ist 0 bis 15 oder sein Kanalname.</translation>
     </message>
     <message>
-      <source>switch output 0..15</source>
-      <translation>Ausgang 0..15 schalten</translation>
+        <source>switch output 0..15</source>
+        <translation>Ausgang 0..15 schalten</translation>
     </message>
     <message>
-      <source>on or 0 energizes the output, off or 1 de-energizes it (0 and 1 are the
-bit 'read' shows), toggle switches it over. OUTPUT is 0 to 15 or its
+        <source>on or 0 energizes the output, off or 1 de-energizes it (0 and 1 are the
+bit &apos;read&apos; shows), toggle switches it over. OUTPUT is 0 to 15 or its
 channel name.</source>
-      <translation>on oder 0 erregt den Ausgang, off oder 1 macht ihn stromlos (0 und 1 sind das
-Bit, das 'read' zeigt), toggle schaltet ihn um. OUTPUT ist 0 bis 15 oder sein
+        <translation>on oder 0 erregt den Ausgang, off oder 1 macht ihn stromlos (0 und 1 sind das
+Bit, das &apos;read&apos; zeigt), toggle schaltet ihn um. OUTPUT ist 0 bis 15 oder sein
 Kanalname.</translation>
     </message>
     <message>
-      <source>set all 16 outputs from a mask such as 0xFF00</source>
-      <translation>alle 16 Ausgänge nach einer Maske wie 0xFF00 setzen</translation>
+        <source>set all 16 outputs from a mask such as 0xFF00</source>
+        <translation>alle 16 Ausgänge nach einer Maske wie 0xFF00 setzen</translation>
     </message>
     <message>
-      <source>Bit n of the 16-bit MASK is output n, as 'read' shows it:
+        <source>Bit n of the 16-bit MASK is output n, as &apos;read&apos; shows it:
 0 = energized/on, 1 = de-energized/off. The outputs whose bit differs
 are switched one after another.</source>
-      <translation>Bit n der 16-Bit-MASK ist Ausgang n, wie 'read' es zeigt:
+        <translation>Bit n der 16-Bit-MASK ist Ausgang n, wie &apos;read&apos; es zeigt:
 0 = erregt/ein, 1 = stromlos/aus. Die Ausgänge, deren Bit abweicht,
 werden nacheinander geschaltet.</translation>
     </message>
     <message>
-      <source>set the level applied to input 0..15</source>
-      <translation>den Pegel an Eingang 0..15 setzen</translation>
+        <source>set the level applied to input 0..15</source>
+        <translation>den Pegel an Eingang 0..15 setzen</translation>
     </message>
     <message>
-      <source>0 = low, 1 = high. INPUT is 0 to 15 or its channel name.</source>
-      <translation>0 = low, 1 = high. INPUT ist 0 bis 15 oder sein Kanalname.</translation>
+        <source>0 = low, 1 = high. INPUT is 0 to 15 or its channel name.</source>
+        <translation>0 = low, 1 = high. INPUT ist 0 bis 15 oder sein Kanalname.</translation>
     </message>
     <message>
-      <source>the channel names, a line each: out or in, number, name</source>
-      <translation>die Kanalnamen, je eine Zeile: out oder in, Nummer, Name</translation>
+        <source>the channel names, a line each: out or in, number, name</source>
+        <translation>die Kanalnamen, je eine Zeile: out oder in, Nummer, Name</translation>
     </message>
     <message>
-      <source>The names OUTPUT, INPUT and CHANNEL may be given as, from the names file
+        <source>The names OUTPUT, INPUT and CHANNEL may be given as, from the names file
 the other commands read; the three fields are separated by tabs, and a
 channel without a name is left out.</source>
-      <translation>Die Namen, als die OUTPUT, INPUT und CHANNEL angegeben werden dürfen, aus der
+        <translation>Die Namen, als die OUTPUT, INPUT und CHANNEL angegeben werden dürfen, aus der
 Namensdatei, die die anderen Befehle lesen; die drei Felder sind durch
 Tabulatoren getrennt, ein Kanal ohne Namen fehlt.</translation>
     </message>
     <message>
-      <source>attach a device (defines it if new); its outputs power on de-energized</source>
-      <translation>ein Gerät anstecken (legt es an, wenn es neu ist); seine Ausgänge starten stromlos</translation>
+        <source>attach a device (defines it if new); its outputs power on de-energized</source>
+        <translation>ein Gerät anstecken (legt es an, wenn es neu ist); seine Ausgänge starten stromlos</translation>
     </message>
     <message>
-      <source>An attached device keeps its product ID and name unless --force is
+        <source>An attached device keeps its product ID and name unless --force is
 given; unplug it first to change them.</source>
-      <translation>Ein angestecktes Gerät behält Produkt-ID und Namen, außer mit --force;
+        <translation>Ein angestecktes Gerät behält Produkt-ID und Namen, außer mit --force;
 zum Ändern zuerst abziehen.</translation>
     </message>
     <message>
-      <source>detach a device (its calls then fail)</source>
-      <translation>ein Gerät abziehen (seine Aufrufe schlagen dann fehl)</translation>
+        <source>detach a device (its calls then fail)</source>
+        <translation>ein Gerät abziehen (seine Aufrufe schlagen dann fehl)</translation>
     </message>
     <message>
-      <source>make reads and/or writes fail</source>
-      <translation>Lesen und/oder Schreiben fehlschlagen lassen</translation>
+        <source>make reads and/or writes fail</source>
+        <translation>Lesen und/oder Schreiben fehlschlagen lassen</translation>
     </message>
     <message>
-      <source>wire inputs to the outputs of the same number (MASK selects them, e.g. 0x00FF)</source>
-      <translation>Eingänge mit den gleich nummerierten Ausgängen verbinden (MASK wählt sie, z. B. 0x00FF)</translation>
+        <source>wire inputs to the outputs of the same number (MASK selects them, e.g. 0x00FF)</source>
+        <translation>Eingänge mit den gleich nummerierten Ausgängen verbinden (MASK wählt sie, z. B. 0x00FF)</translation>
     </message>
     <message>
-      <source>print every change until Ctrl+C</source>
-      <translation>jede Änderung ausgeben, bis Strg+C</translation>
+        <source>print every change until Ctrl+C</source>
+        <translation>jede Änderung ausgeben, bis Strg+C</translation>
     </message>
     <message>
-      <source>Every 200 ms by default (10 to 60000). With --json, one object per line
+        <source>Every 200 ms by default (10 to 60000). With --json, one object per line
 for each device that changed, and one for each device at the start.</source>
-      <translation>Standardmäßig alle 200 ms (10 bis 60000). Mit --json ein Objekt je Zeile
+        <translation>Standardmäßig alle 200 ms (10 bis 60000). Mit --json ein Objekt je Zeile
 für jedes geänderte Gerät und eines für jedes Gerät zu Beginn.</translation>
     </message>
     <message>
-      <source>power the board on afresh from the configuration (discards the state)</source>
-      <translation>die Platine neu aus der Konfiguration einschalten (verwirft den Zustand)</translation>
+        <source>power the board on afresh from the configuration (discards the state)</source>
+        <translation>die Platine neu aus der Konfiguration einschalten (verwirft den Zustand)</translation>
     </message>
     <message>
-      <source>the configuration and state files used</source>
-      <translation>die benutzte Konfigurations- und Zustandsdatei</translation>
+        <source>the configuration and state files used</source>
+        <translation>die benutzte Konfigurations- und Zustandsdatei</translation>
     </message>
     <message>
-      <source>this text, or the help of one command</source>
-      <translation>dieser Text oder die Hilfe zu einem Befehl</translation>
+        <source>this text, or the help of one command</source>
+        <translation>dieser Text oder die Hilfe zu einem Befehl</translation>
     </message>
     <message>
-      <source>the version of the tool</source>
-      <translation>die Version des Werkzeugs</translation>
+        <source>the version of the tool</source>
+        <translation>die Version des Werkzeugs</translation>
     </message>
     <message>
-      <source>See the devices with 'krtusb list'; attach one with 'krtusb plug INDEX'.</source>
-      <translation>Die Geräte zeigt 'krtusb list'; eines ansteckt 'krtusb plug INDEX'.</translation>
+        <source>See the devices with &apos;krtusb list&apos;; attach one with &apos;krtusb plug INDEX&apos;.</source>
+        <translation>Die Geräte zeigt &apos;krtusb list&apos;; eines ansteckt &apos;krtusb plug INDEX&apos;.</translation>
     </message>
     <message>
-      <source>Give a device index from 'krtusb list' instead of -3.</source>
-      <translation>Geben Sie statt -3 einen Geräteindex aus 'krtusb list' an.</translation>
+        <source>Give a device index from &apos;krtusb list&apos; instead of -3.</source>
+        <translation>Geben Sie statt -3 einen Geräteindex aus &apos;krtusb list&apos; an.</translation>
     </message>
     <message>
-      <source>Clear injected faults with 'krtusb fault INDEX none'.</source>
-      <translation>Eingespeiste Fehler löscht 'krtusb fault INDEX none'.</translation>
+        <source>Clear injected faults with &apos;krtusb fault INDEX none&apos;.</source>
+        <translation>Eingespeiste Fehler löscht &apos;krtusb fault INDEX none&apos;.</translation>
     </message>
     <message>
-      <source>Correct the file, or unset KRTUSB_CONFIG to use the built-in board.</source>
-      <translation>Berichtigen Sie die Datei, oder entfernen Sie KRTUSB_CONFIG, um die eingebaute Platine zu nutzen.</translation>
+        <source>Correct the file, or unset KRTUSB_CONFIG to use the built-in board.</source>
+        <translation>Berichtigen Sie die Datei, oder entfernen Sie KRTUSB_CONFIG, um die eingebaute Platine zu nutzen.</translation>
     </message>
     <message>
-      <source>Check that folder's permissions, or set KRTUSB_STATE to a file you can write.</source>
-      <translation>Prüfen Sie die Rechte dieses Ordners, oder setzen Sie KRTUSB_STATE auf eine Datei, die Sie schreiben dürfen.</translation>
+        <source>Check that folder&apos;s permissions, or set KRTUSB_STATE to a file you can write.</source>
+        <translation>Prüfen Sie die Rechte dieses Ordners, oder setzen Sie KRTUSB_STATE auf eine Datei, die Sie schreiben dürfen.</translation>
     </message>
     <message>
-      <source>If it is a damaged state file, 'krtusb reset' powers the virtual board on afresh; if it is some other file, remove it or set KRTUSB_STATE to another path.</source>
-      <translation>Ist es eine beschädigte Zustandsdatei, schaltet 'krtusb reset' die virtuelle Platine neu ein; ist es eine andere Datei, entfernen Sie sie oder setzen Sie KRTUSB_STATE auf einen anderen Pfad.</translation>
+        <source>If it is a damaged state file, &apos;krtusb reset&apos; powers the virtual board on afresh; if it is some other file, remove it or set KRTUSB_STATE to another path.</source>
+        <translation>Ist es eine beschädigte Zustandsdatei, schaltet &apos;krtusb reset&apos; die virtuelle Platine neu ein; ist es eine andere Datei, entfernen Sie sie oder setzen Sie KRTUSB_STATE auf einen anderen Pfad.</translation>
     </message>
     <message>
-      <source>Continue or end that program (see it with 'fuser' on the state file), then try again.</source>
-      <translation>Setzen Sie das andere Programm fort oder beenden Sie es ('fuser' auf die Zustandsdatei zeigt es), und versuchen Sie es dann erneut.</translation>
+        <source>Continue or end that program (see it with &apos;fuser&apos; on the state file), then try again.</source>
+        <translation>Setzen Sie das andere Programm fort oder beenden Sie es (&apos;fuser&apos; auf die Zustandsdatei zeigt es), und versuchen Sie es dann erneut.</translation>
     </message>
     <message>
-      <source>Use that configuration (set or unset KRTUSB_CONFIG), let this one take the board over with 'krtusb reset' (the outputs and inputs set under the other are then lost), or set KRTUSB_STATE to a file of its own.</source>
-      <translation>Nutzen Sie jene Konfiguration (KRTUSB_CONFIG setzen oder entfernen), lassen Sie diese die Platine mit 'krtusb reset' übernehmen (die unter der anderen gesetzten Aus- und Eingänge gehen dann verloren), oder setzen Sie KRTUSB_STATE auf eine eigene Datei.</translation>
+        <source>Use that configuration (set or unset KRTUSB_CONFIG), let this one take the board over with &apos;krtusb reset&apos; (the outputs and inputs set under the other are then lost), or set KRTUSB_STATE to a file of its own.</source>
+        <translation>Nutzen Sie jene Konfiguration (KRTUSB_CONFIG setzen oder entfernen), lassen Sie diese die Platine mit &apos;krtusb reset&apos; übernehmen (die unter der anderen gesetzten Aus- und Eingänge gehen dann verloren), oder setzen Sie KRTUSB_STATE auf eine eigene Datei.</translation>
     </message>
     <message>
-      <source>Run 'krtusb --help' for the commands.</source>
-      <translation>Die Befehle zeigt 'krtusb --help'.</translation>
+        <source>Run &apos;krtusb --help&apos; for the commands.</source>
+        <translation>Die Befehle zeigt &apos;krtusb --help&apos;.</translation>
     </message>
     <message>
-      <source>the output could not be written: %1</source>
-      <translation>die Ausgabe konnte nicht geschrieben werden: %1</translation>
+        <source>the output could not be written: %1</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
-      <source>the output could not be written</source>
-      <translation>die Ausgabe konnte nicht geschrieben werden</translation>
+        <source>the output could not be written</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden</translation>
     </message>
     <message>
-      <source>What was printed is incomplete; free some space or check where the output goes.</source>
-      <translation>Die Ausgabe ist unvollständig; schaffen Sie Platz oder prüfen Sie, wohin die Ausgabe geht.</translation>
+        <source>What was printed is incomplete; free some space or check where the output goes.</source>
+        <translation>Die Ausgabe ist unvollständig; schaffen Sie Platz oder prüfen Sie, wohin die Ausgabe geht.</translation>
     </message>
     <message>
-      <source>Usage: krtusb [COMMAND [ARGUMENTS]]
+        <source>Usage: krtusb [COMMAND [ARGUMENTS]]
 
 The virtual USB-VARN-16 board behind libkrtusb. DEVICE is an index from 0
 to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
 0 = energized/on; input bit 1 = high, 0 = low. An OUTPUT, INPUT or CHANNEL
-is a number from 0 to 15 or its name in relaydesk's names file (the one a
+is a number from 0 to 15 or its name in relaydesk&apos;s names file (the one a
 relaydesk beside this program reads, or --names FILE): the exact name
 first, then regardless of letter case. Options may stand anywhere after
-the command; 'krtusb help COMMAND' or 'krtusb COMMAND --help' tells more.</source>
-      <translation>Aufruf: krtusb [BEFEHL [ARGUMENTE]]
+the command; &apos;krtusb help COMMAND&apos; or &apos;krtusb COMMAND --help&apos; tells more.</source>
+        <translation>Aufruf: krtusb [BEFEHL [ARGUMENTE]]
 
 Die virtuelle USB-VARN-16-Platine hinter libkrtusb. DEVICE ist ein Index von 0
 bis 31 oder -3 für das einzige angesteckte Gerät. Ausgangsbit 1 = stromlos/aus,
@@ -236,41 +236,41 @@ bis 31 oder -3 für das einzige angesteckte Gerät. Ausgangsbit 1 = stromlos/aus
 eine Zahl von 0 bis 15 oder ihr Name in der Namensdatei von relaydesk (der,
 die ein relaydesk neben diesem Programm liest, oder --names DATEI): zuerst der
 genaue Name, dann ohne Rücksicht auf Groß- und Kleinschreibung. Optionen
-dürfen überall nach dem Befehl stehen; 'krtusb help BEFEHL' oder
-'krtusb BEFEHL --help' sagt mehr.</translation>
+dürfen überall nach dem Befehl stehen; &apos;krtusb help BEFEHL&apos; oder
+&apos;krtusb BEFEHL --help&apos; sagt mehr.</translation>
     </message>
     <message>
-      <source>Commands:</source>
-      <translation>Befehle:</translation>
+        <source>Commands:</source>
+        <translation>Befehle:</translation>
     </message>
     <message>
-      <source>Environment:
+        <source>Environment:
   KRTUSB_CONFIG   board configuration file (unset: one USB-VARN-16 at 0)
   KRTUSB_STATE    state file (default $XDG_RUNTIME_DIR/krtusb/state,
                   or /tmp/krtusb-UID/state)</source>
-      <translation>Umgebung:
+        <translation>Umgebung:
   KRTUSB_CONFIG   Konfigurationsdatei der Platine (nicht gesetzt: eine
                   USB-VARN-16 an 0)
   KRTUSB_STATE    Zustandsdatei (Standard $XDG_RUNTIME_DIR/krtusb/state
                   oder /tmp/krtusb-UID/state)</translation>
     </message>
     <message>
-      <source>Without a command, krtusb lists the boards. on, off and toggle may be
+        <source>Without a command, krtusb lists the boards. on, off and toggle may be
 written in any letter case.</source>
-      <translation>Ohne Befehl listet krtusb die Platinen auf. on, off und toggle dürfen in
+        <translation>Ohne Befehl listet krtusb die Platinen auf. on, off und toggle dürfen in
 beliebiger Groß- und Kleinschreibung stehen.</translation>
     </message>
     <message>
-      <source>Exit status: 0 done, 1 the device call failed or the board refused it,
+        <source>Exit status: 0 done, 1 the device call failed or the board refused it,
 2 wrong command line, 3 bad configuration file, 4 state file unusable,
 5 output not written.</source>
-      <translation>Rückgabewert: 0 erledigt, 1 der Geräteaufruf schlug fehl oder die Platine lehnte
+        <translation>Rückgabewert: 0 erledigt, 1 der Geräteaufruf schlug fehl oder die Platine lehnte
 ihn ab, 2 falsche Befehlszeile, 3 fehlerhafte Konfigurationsdatei,
 4 Zustandsdatei unbrauchbar, 5 Ausgabe nicht geschrieben.</translation>
     </message>
     <message>
-      <source>Usage:</source>
-      <translation>Aufruf:</translation>
+        <source>Usage:</source>
+        <translation>Aufruf:</translation>
     </message>
-  </context>
+</context>
 </TS>

@@ -1,296 +1,296 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
-  <context>
+<context>
     <name>ChannelDescription</name>
     <message>
-      <source>Output %1</source>
-      <translation>Ausgang %1</translation>
+        <source>Output %1</source>
+        <translation>Ausgang %1</translation>
     </message>
     <message>
-      <source>de-energized</source>
-      <translation>stromlos</translation>
+        <source>de-energized</source>
+        <translation>stromlos</translation>
     </message>
     <message>
-      <source>energized</source>
-      <translation>erregt</translation>
+        <source>energized</source>
+        <translation>erregt</translation>
     </message>
     <message>
-      <source>Input %1</source>
-      <translation>Eingang %1</translation>
+        <source>Input %1</source>
+        <translation>Eingang %1</translation>
     </message>
     <message>
-      <source>high</source>
-      <translation>hoch</translation>
+        <source>high</source>
+        <translation>hoch</translation>
     </message>
     <message>
-      <source>low</source>
-      <translation>niedrig</translation>
+        <source>low</source>
+        <translation>niedrig</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ChannelNames</name>
     <message>
-      <source>Unable to write to %1</source>
-      <translation>%1 kann nicht geschrieben werden</translation>
+        <source>Unable to write to %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DetectForm</name>
     <message>
-      <source>Select the device you want to work with and click Go.</source>
-      <translation>Wählen Sie das Gerät, mit dem Sie arbeiten wollen, und klicken Sie auf Los.</translation>
+        <source>Select the device you want to work with and click Go.</source>
+        <translation>Wählen Sie das Gerät, mit dem Sie arbeiten wollen, und klicken Sie auf Los.</translation>
     </message>
     <message>
-      <source>No compatible devices found; your device may not be installed, or may not be installed properly. Click Redetect to check again.</source>
-      <translation>Keine passenden Geräte gefunden; Ihr Gerät ist vielleicht nicht oder nicht richtig installiert. Klicken Sie auf Neu suchen, um erneut zu prüfen.</translation>
+        <source>No compatible devices found; your device may not be installed, or may not be installed properly. Click Redetect to check again.</source>
+        <translation>Keine passenden Geräte gefunden; Ihr Gerät ist vielleicht nicht oder nicht richtig installiert. Klicken Sie auf Neu suchen, um erneut zu prüfen.</translation>
     </message>
     <message>
-      <source>KRTUSB Device Selection</source>
-      <translation>KRTUSB-Geräteauswahl</translation>
+        <source>KRTUSB Device Selection</source>
+        <translation>KRTUSB-Geräteauswahl</translation>
     </message>
     <message>
-      <source>Go</source>
-      <translation>Los</translation>
+        <source>Go</source>
+        <translation>Los</translation>
     </message>
     <message>
-      <source>Redetect</source>
-      <translation>Neu suchen</translation>
+        <source>Redetect</source>
+        <translation>Neu suchen</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DeviceLine</name>
     <message>
-      <source>&lt;no device at this index&gt;</source>
-      <translation>&lt;kein Gerät an diesem Index&gt;</translation>
+        <source>&lt;no device at this index&gt;</source>
+        <translation>&lt;kein Gerät an diesem Index&gt;</translation>
     </message>
     <message>
-      <source> &lt;not for this sample&gt;</source>
-      <translation> &lt;nicht für dieses Beispiel&gt;</translation>
+        <source> &lt;not for this sample&gt;</source>
+        <translation> &lt;nicht für dieses Beispiel&gt;</translation>
     </message>
     <message>
-      <source>&lt;no answer: %1&gt;</source>
-      <translation>&lt;keine Antwort: %1&gt;</translation>
+        <source>&lt;no answer: %1&gt;</source>
+        <translation>&lt;keine Antwort: %1&gt;</translation>
     </message>
     <message>
-      <source>No line is selected: select the line of a compatible device, then click Go.</source>
-      <translation>Keine Zeile gewählt: Wählen Sie die Zeile eines passenden Geräts und klicken Sie dann auf Los.</translation>
+        <source>No line is selected: select the line of a compatible device, then click Go.</source>
+        <translation>Keine Zeile gewählt: Wählen Sie die Zeile eines passenden Geräts und klicken Sie dann auf Los.</translation>
     </message>
     <message>
-      <source>Nothing is attached at index %1: select the line of a compatible device, then click Go.</source>
-      <translation>An Index %1 ist nichts angesteckt: Wählen Sie die Zeile eines passenden Geräts und klicken Sie dann auf Los.</translation>
+        <source>Nothing is attached at index %1: select the line of a compatible device, then click Go.</source>
+        <translation>An Index %1 ist nichts angesteckt: Wählen Sie die Zeile eines passenden Geräts und klicken Sie dann auf Los.</translation>
     </message>
     <message>
-      <source>The device at index %1 does not answer (%2). Check it and click Redetect.</source>
-      <translation>Das Gerät an Index %1 antwortet nicht (%2). Prüfen Sie es und klicken Sie auf Neu suchen.</translation>
+        <source>The device at index %1 does not answer (%2). Check it and click Redetect.</source>
+        <translation>Das Gerät an Index %1 antwortet nicht (%2). Prüfen Sie es und klicken Sie auf Neu suchen.</translation>
     </message>
     <message>
-      <source>The device</source>
-      <translation>Das Gerät</translation>
+        <source>The device</source>
+        <translation>Das Gerät</translation>
     </message>
     <message>
-      <source>%1 at index %2 is not a board this program can drive (product ID %3; it drives %4 to %5).</source>
-      <translation>%1 an Index %2 ist keine Platine, die dieses Programm ansteuern kann (Produkt-ID %3; es steuert %4 bis %5).</translation>
+        <source>%1 at index %2 is not a board this program can drive (product ID %3; it drives %4 to %5).</source>
+        <translation>%1 an Index %2 ist keine Platine, die dieses Programm ansteuern kann (Produkt-ID %3; es steuert %4 bis %5).</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DeviceWording</name>
     <message>
-      <source>the board</source>
-      <translation>die Platine</translation>
+        <source>the board</source>
+        <translation>die Platine</translation>
     </message>
     <message>
-      <source>no board attached</source>
-      <translation>keine Platine angesteckt</translation>
+        <source>no board attached</source>
+        <translation>keine Platine angesteckt</translation>
     </message>
     <message>
-      <source>two or more boards attached: restart to choose one</source>
-      <translation>mehrere Platinen angesteckt: zum Auswählen neu starten</translation>
+        <source>two or more boards attached: restart to choose one</source>
+        <translation>mehrere Platinen angesteckt: zum Auswählen neu starten</translation>
     </message>
     <message>
-      <source>the board did not complete the transfer</source>
-      <translation>die Platine hat die Übertragung nicht abgeschlossen</translation>
+        <source>the board did not complete the transfer</source>
+        <translation>die Platine hat die Übertragung nicht abgeschlossen</translation>
     </message>
     <message>
-      <source>the board configuration is invalid (see krtusb list)</source>
-      <translation>die Platinenkonfiguration ist ungültig (siehe krtusb list)</translation>
+        <source>the board configuration is invalid (see krtusb list)</source>
+        <translation>die Platinenkonfiguration ist ungültig (siehe krtusb list)</translation>
     </message>
     <message>
-      <source>the board state file cannot be used (see krtusb list)</source>
-      <translation>die Zustandsdatei der Platine ist unbrauchbar (siehe krtusb list)</translation>
+        <source>the board state file cannot be used (see krtusb list)</source>
+        <translation>die Zustandsdatei der Platine ist unbrauchbar (siehe krtusb list)</translation>
     </message>
     <message>
-      <source>the board state file is damaged (krtusb reset mends it)</source>
-      <translation>die Zustandsdatei der Platine ist beschädigt (krtusb reset repariert sie)</translation>
+        <source>the board state file is damaged (krtusb reset mends it)</source>
+        <translation>die Zustandsdatei der Platine ist beschädigt (krtusb reset repariert sie)</translation>
     </message>
     <message>
-      <source>another program holds the board; close it or try later</source>
-      <translation>ein anderes Programm belegt die Platine; schließen Sie es oder versuchen Sie es später</translation>
+        <source>another program holds the board; close it or try later</source>
+        <translation>ein anderes Programm belegt die Platine; schließen Sie es oder versuchen Sie es später</translation>
     </message>
     <message>
-      <source>the board belongs to another configuration (see krtusb list)</source>
-      <translation>die Platine gehört zu einer anderen Konfiguration (siehe krtusb list)</translation>
+        <source>the board belongs to another configuration (see krtusb list)</source>
+        <translation>die Platine gehört zu einer anderen Konfiguration (siehe krtusb list)</translation>
     </message>
     <message>
-      <source>the device library failed (status %1)</source>
-      <translation>die Gerätebibliothek schlug fehl (Status %1)</translation>
+        <source>the device library failed (status %1)</source>
+        <translation>die Gerätebibliothek schlug fehl (Status %1)</translation>
     </message>
     <message>
-      <source>Device %1 is now another board (%2): it is not driven.</source>
-      <translation>Gerät %1 ist jetzt eine andere Platine (%2): Sie wird nicht angesteuert.</translation>
+        <source>Device %1 is now another board (%2): it is not driven.</source>
+        <translation>Gerät %1 ist jetzt eine andere Platine (%2): Sie wird nicht angesteuert.</translation>
     </message>
     <message>
-      <source>No board attached at device %1: plug %2 in again.</source>
-      <translation>Keine Platine an Gerät %1: Stecken Sie %2 wieder an.</translation>
+        <source>No board attached at device %1: plug %2 in again.</source>
+        <translation>Keine Platine an Gerät %1: Stecken Sie %2 wieder an.</translation>
     </message>
     <message>
-      <source>Device %1 does not answer: %2.</source>
-      <translation>Gerät %1 antwortet nicht: %2.</translation>
+        <source>Device %1 does not answer: %2.</source>
+        <translation>Gerät %1 antwortet nicht: %2.</translation>
     </message>
     <message>
-      <source>device %1 is now another board</source>
-      <translation>Gerät %1 ist jetzt eine andere Platine</translation>
+        <source>device %1 is now another board</source>
+        <translation>Gerät %1 ist jetzt eine andere Platine</translation>
     </message>
     <message>
-      <source>no board attached at device %1</source>
-      <translation>keine Platine an Gerät %1</translation>
+        <source>no board attached at device %1</source>
+        <translation>keine Platine an Gerät %1</translation>
     </message>
     <message>
-      <source>Output %1 could not be switched: %2.</source>
-      <translation>Ausgang %1 konnte nicht geschaltet werden: %2.</translation>
+        <source>Output %1 could not be switched: %2.</source>
+        <translation>Ausgang %1 konnte nicht geschaltet werden: %2.</translation>
     </message>
     <message>
-      <source>USB board</source>
-      <translation>USB-Platine</translation>
+        <source>USB board</source>
+        <translation>USB-Platine</translation>
     </message>
     <message>
-      <source>Virtual board</source>
-      <translation>Virtuelle Platine</translation>
+        <source>Virtual board</source>
+        <translation>Virtuelle Platine</translation>
     </message>
     <message>
-      <source>Board of unknown kind %1</source>
-      <translation>Platine unbekannter Art %1</translation>
+        <source>Board of unknown kind %1</source>
+        <translation>Platine unbekannter Art %1</translation>
     </message>
     <message>
-      <source>%1: device %2, %3</source>
-      <translation>%1: Gerät %2, %3</translation>
+        <source>%1: device %2, %3</source>
+        <translation>%1: Gerät %2, %3</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>Form1</name>
     <message>
-      <source>Name of output %1</source>
-      <translation>Name von Ausgang %1</translation>
+        <source>Name of output %1</source>
+        <translation>Name von Ausgang %1</translation>
     </message>
     <message>
-      <source>Ctrl+Enter switches output %1</source>
-      <translation>Strg+Eingabe schaltet Ausgang %1</translation>
+        <source>Ctrl+Enter switches output %1</source>
+        <translation>Strg+Eingabe schaltet Ausgang %1</translation>
     </message>
     <message>
-      <source>Name of input %1</source>
-      <translation>Name von Eingang %1</translation>
+        <source>Name of input %1</source>
+        <translation>Name von Eingang %1</translation>
     </message>
     <message>
-      <source>The names file %1 held text that could not be fully read (%2). A copy of it as it was is kept in %3.</source>
-      <translation>Die Namensdatei %1 enthielt Text, der nicht vollständig gelesen werden konnte (%2). Eine Kopie im alten Zustand liegt in %3.</translation>
+        <source>The names file %1 held text that could not be fully read (%2). A copy of it as it was is kept in %3.</source>
+        <translation>Die Namensdatei %1 enthielt Text, der nicht vollständig gelesen werden konnte (%2). Eine Kopie im alten Zustand liegt in %3.</translation>
     </message>
     <message>
-      <source>The names file could not be read when the program started (%1), so the names of this run were not saved into it. They are saved in %2.</source>
-      <translation>Die Namensdatei konnte beim Programmstart nicht gelesen werden (%1), daher wurden die Namen dieses Laufs nicht in ihr gespeichert. Sie sind in %2 gespeichert.</translation>
+        <source>The names file could not be read when the program started (%1), so the names of this run were not saved into it. They are saved in %2.</source>
+        <translation>Die Namensdatei konnte beim Programmstart nicht gelesen werden (%1), daher wurden die Namen dieses Laufs nicht in ihr gespeichert. Sie sind in %2 gespeichert.</translation>
     </message>
     <message>
-      <source>USB-VARN and TOLK Sample</source>
-      <extracomment>Form1 Caption</extracomment>
-      <translation>USB-VARN- und TOLK-Beispiel</translation>
+        <source>USB-VARN and TOLK Sample</source>
+        <extracomment>Form1 Caption</extracomment>
+        <translation>USB-VARN- und TOLK-Beispiel</translation>
     </message>
     <message>
-      <source>Isolated Inputs</source>
-      <translation>Galvanisch getrennte Eingänge</translation>
+        <source>Isolated Inputs</source>
+        <translation>Galvanisch getrennte Eingänge</translation>
     </message>
     <message>
-      <source>Set Names, will be saved to Registry</source>
-      <translation>Namen vergeben, sie werden gespeichert</translation>
+        <source>Set Names, will be saved to Registry</source>
+        <translation>Namen vergeben, sie werden gespeichert</translation>
     </message>
     <message>
-      <source>Relay / FET Outputs</source>
-      <translation>Relais-/FET-Ausgänge</translation>
+        <source>Relay / FET Outputs</source>
+        <translation>Relais-/FET-Ausgänge</translation>
     </message>
     <message>
-      <source>Key</source>
-      <translation>Legende</translation>
+        <source>Key</source>
+        <translation>Legende</translation>
     </message>
     <message>
-      <source>Relay/FET is De-Energized / OFF Input is high</source>
-      <translation>Relais/FET stromlos / AUS    Eingang high</translation>
+        <source>Relay/FET is De-Energized / OFF Input is high</source>
+        <translation>Relais/FET stromlos / AUS    Eingang high</translation>
     </message>
     <message>
-      <source>Relay/FET is Energized / ON Input is low</source>
-      <translation>Relais/FET erregt / EIN    Eingang low</translation>
+        <source>Relay/FET is Energized / ON Input is low</source>
+        <translation>Relais/FET erregt / EIN    Eingang low</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ProfileFile</name>
     <message>
-      <source>Unable to read %1: %2</source>
-      <translation>%1 kann nicht gelesen werden: %2</translation>
+        <source>Unable to read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-      <source>not a regular file</source>
-      <translation>keine gewöhnliche Datei</translation>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
     </message>
     <message>
-      <source>larger than 16 MiB</source>
-      <translation>größer als 16 MiB</translation>
+        <source>larger than 16 MiB</source>
+        <translation>größer als 16 MiB</translation>
     </message>
     <message>
-      <source>it holds zero bytes, which no text line holds</source>
-      <translation>sie enthält Null-Bytes, die in keiner Textzeile stehen</translation>
+        <source>it holds zero bytes, which no text line holds</source>
+        <translation>sie enthält Null-Bytes, die in keiner Textzeile stehen</translation>
     </message>
     <message>
-      <source>its lines end in more than one way</source>
-      <translation>ihre Zeilen enden auf mehr als eine Art</translation>
+        <source>its lines end in more than one way</source>
+        <translation>ihre Zeilen enden auf mehr als eine Art</translation>
     </message>
     <message>
-      <source>its UTF-16 text is broken</source>
-      <translation>ihr UTF-16-Text ist beschädigt</translation>
+        <source>its UTF-16 text is broken</source>
+        <translation>ihr UTF-16-Text ist beschädigt</translation>
     </message>
     <message>
-      <source>Unable to write to %1</source>
-      <translation>%1 kann nicht geschrieben werden</translation>
+        <source>Unable to write to %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ProgramCommandLine</name>
     <message>
-      <source>Switches the outputs and shows the inputs of a USB-VARN-16 board.</source>
-      <translation>Schaltet die Ausgänge und zeigt die Eingänge einer Platine USB-VARN-16.</translation>
+        <source>Switches the outputs and shows the inputs of a USB-VARN-16 board.</source>
+        <translation>Schaltet die Ausgänge und zeigt die Eingänge einer Platine USB-VARN-16.</translation>
     </message>
     <message>
-      <source>the output could not be written: %1</source>
-      <translation>die Ausgabe konnte nicht geschrieben werden: %1</translation>
+        <source>the output could not be written: %1</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
-      <source>the output could not be written</source>
-      <translation>die Ausgabe konnte nicht geschrieben werden</translation>
+        <source>the output could not be written</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TPicture</name>
     <message>
-      <source>Cannot open picture %1: %2</source>
-      <translation>Das Bild %1 kann nicht geöffnet werden: %2</translation>
+        <source>Cannot open picture %1: %2</source>
+        <translation>Das Bild %1 kann nicht geöffnet werden: %2</translation>
     </message>
     <message>
-      <source>not a regular file</source>
-      <translation>keine gewöhnliche Datei</translation>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
     </message>
     <message>
-      <source>larger than 64 MiB</source>
-      <translation>größer als 64 MiB</translation>
+        <source>larger than 64 MiB</source>
+        <translation>größer als 64 MiB</translation>
     </message>
     <message>
-      <source>%1: not a JPEG image or a bitmap, or the file is damaged</source>
-      <translation>%1: kein JPEG- oder Bitmap-Bild, oder die Datei ist beschädigt</translation>
+        <source>%1: not a JPEG image or a bitmap, or the file is damaged</source>
+        <translation>%1: kein JPEG- oder Bitmap-Bild, oder die Datei ist beschädigt</translation>
     </message>
-  </context>
+</context>
 </TS>
