@@ -44,12 +44,6 @@ int exitCodeFor(uint32_t status)
     }
 }
 
-// The tool's texts in the user's language, as the terminal encodes them.
-std::string translated(std::string_view source)
-{
-    return QCoreApplication::translate("krtusb", std::string(source).c_str()).toLocal8Bit().toStdString();
-}
-
 const char *hintFor(uint32_t status)
 {
     switch (status) {
@@ -98,7 +92,7 @@ std::string commandLines()
             line.clear();
         }
         line.resize(kSummaryColumn, ' ');
-        const std::string summary = translated(command.summary);
+        const std::string summary = phrase(command.summary);
         for (std::string_view rest = summary; !rest.empty();) {
             const std::string_view word = rest.substr(0, rest.find(' '));
             rest.remove_prefix(std::min(word.size() + 1, rest.size()));
@@ -151,7 +145,9 @@ bool outputBit(const std::string &word, bool present, const std::string &typed)
         return true;
     if (word == "toggle")
         return !present;
-    throw CliError("value '" + typed + "' must be 0 or on (energized), 1 or off (de-energized), or toggle");
+    throw CliError(message(
+        QT_TRANSLATE_NOOP("krtusb", "value '%1' must be 0 or on (energized), 1 or off (de-energized), or toggle"),
+        {typed}));
 }
 
 } // namespace
@@ -167,14 +163,14 @@ int Commands::run(const std::vector<std::string> &words)
         status = words.empty() ? dispatch("list", {}) : dispatch(words.front(), {words.begin() + 1, words.end()});
     } catch (const CliError &e) {
         m_err << "krtusb: " << printableText(e.what()) << "\n"
-              << translated(QT_TRANSLATE_NOOP("krtusb", "Run 'krtusb --help' for the commands.")) << "\n";
+              << phrase(QT_TRANSLATE_NOOP("krtusb", "Run 'krtusb --help' for the commands.")) << "\n";
         return kExitUsage;
     } catch (const Refusal &e) {
         m_err << "krtusb: " << printableText(e.what()) << "\n";
         return kExitFailed;
     } catch (const BoardError &e) {
         const std::string_view source = hintFor(e.status());
-        const std::string hint = source.empty() ? std::string() : translated(source);
+        const std::string hint = source.empty() ? std::string() : phrase(source);
         m_err << "krtusb: " << printableText(e.what()) << "\n" << (hint.empty() ? "" : hint + "\n");
         return exitCodeFor(e.status());
     } catch (const std::exception &e) {
@@ -191,13 +187,11 @@ bool Commands::outputWritten()
         return true;
     const int error = errno;
     m_err << "krtusb: "
-          << (error ? QCoreApplication::translate("krtusb", "the output could not be written: %1")
-                          .arg(QString::fromLocal8Bit(std::strerror(error)))
-                          .toLocal8Bit()
-                          .toStdString()
-                    : translated(QT_TRANSLATE_NOOP("krtusb", "the output could not be written")))
+          << (error
+                  ? message(QT_TRANSLATE_NOOP("krtusb", "the output could not be written: %1"), {std::strerror(error)})
+                  : phrase(QT_TRANSLATE_NOOP("krtusb", "the output could not be written")))
           << "\n"
-          << translated(QT_TRANSLATE_NOOP(
+          << phrase(QT_TRANSLATE_NOOP(
                  "krtusb", "What was printed is incomplete; free some space or check where the output goes."))
           << "\n";
     return false;
@@ -207,7 +201,7 @@ int Commands::dispatch(const std::string &word, const std::vector<std::string> &
 {
     const CommandEntry *command = findCommand(word);
     if (!command)
-        throw CliError("unknown command '" + word + "'");
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "unknown command '%1'"), {word}));
     Arguments arguments(*command, words);
     if (arguments.helpAsked()) {
         m_out << usage(*command);
@@ -226,7 +220,7 @@ ChannelLookup Commands::namesFor(const Arguments &arguments)
 std::array<uint8_t, 4> Commands::readBytes(int32_t device)
 {
     std::array<uint8_t, 4> bytes{};
-    check(DIO_ReadAll(device, bytes.data()), device, "read");
+    check(DIO_ReadAll(device, bytes.data()), device, QT_TRANSLATE_NOOP("krtusb", "read"));
     return bytes;
 }
 
@@ -240,16 +234,17 @@ int Commands::list(Arguments &arguments)
 
 int Commands::read(Arguments &arguments)
 {
-    Reading reading{parseDevice(arguments.next("device index")), 0, {}, {}, {}};
+    Reading reading{parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index"))), 0, {}, {}, {}};
     arguments.finish();
     char name[256];
     uint32_t nameSize = sizeof name;
     check(QueryDeviceInfo(reading.device, &reading.productId, &nameSize, name, nullptr, nullptr), reading.device,
-          "query");
+          QT_TRANSLATE_NOOP("krtusb", "query"));
     reading.name.assign(name, nameSize);
     char serial[64];
     uint32_t serialSize = sizeof serial;
-    check(KRTUSB_DeviceSerial(reading.device, &serialSize, serial), reading.device, "query");
+    check(KRTUSB_DeviceSerial(reading.device, &serialSize, serial), reading.device,
+          QT_TRANSLATE_NOOP("krtusb", "query"));
     reading.serial.assign(serial, serialSize);
     reading.bytes = readBytes(reading.device);
     m_out << (arguments.flag("--json") ? readingJson(reading) : readingText(reading));
@@ -258,12 +253,13 @@ int Commands::read(Arguments &arguments)
 
 int Commands::get(Arguments &arguments)
 {
-    const int32_t device = parseDevice(arguments.next("device index"));
-    const std::string kind = arguments.next("channel kind (out or in)");
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")));
+    const std::string kind = arguments.next(QT_TRANSLATE_NOOP("krtusb", "channel kind (out or in)"));
     if (kind != "out" && kind != "in")
-        throw CliError("channel kind '" + kind + "' must be out or in");
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "channel kind '%1' must be out or in"), {kind}));
     const ChannelKind channelKind = kind == "out" ? ChannelKind::Output : ChannelKind::Input;
-    const int32_t channel = namesFor(arguments).channel(arguments.next("channel"), channelKind);
+    const int32_t channel =
+        namesFor(arguments).channel(arguments.next(QT_TRANSLATE_NOOP("krtusb", "channel")), channelKind);
     arguments.finish();
     const auto bytes = readBytes(device);
     const uint16_t word = channelKind == ChannelKind::Output ? outputsOf(bytes) : inputsOf(bytes);
@@ -273,45 +269,53 @@ int Commands::get(Arguments &arguments)
 
 int Commands::write(Arguments &arguments)
 {
-    const int32_t device = parseDevice(arguments.next("device index"));
-    const int32_t output = namesFor(arguments).channel(arguments.next("output"), ChannelKind::Output);
-    const std::string typed = arguments.next("value");
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")));
+    const int32_t output =
+        namesFor(arguments).channel(arguments.next(QT_TRANSLATE_NOOP("krtusb", "output")), ChannelKind::Output);
+    const std::string typed = arguments.next(QT_TRANSLATE_NOOP("krtusb", "value"));
     arguments.finish();
     const std::string value = lowerCase(typed);
     const bool present = value == "toggle" && (outputsOf(readBytes(device)) >> output) & 1;
     // The truth values programs pass: -1 for a 1 bit.
-    check(DIO_Write1(device, output, outputBit(value, present, typed) ? -1 : 0), device, "write");
+    check(DIO_Write1(device, output, outputBit(value, present, typed) ? -1 : 0), device,
+          QT_TRANSLATE_NOOP("krtusb", "write"));
     return kExitOk;
 }
 
 int Commands::port(Arguments &arguments)
 {
-    const int32_t device = parseDevice(arguments.next("device index"));
-    const uint32_t mask = NumberArgument{"output mask", 0, 0xFFFF, true}.parse(arguments.next("output mask"));
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")));
+    const uint32_t mask = NumberArgument{QT_TRANSLATE_NOOP("krtusb", "output mask"), 0, 0xFFFF, true}.parse(
+        arguments.next(QT_TRANSLATE_NOOP("krtusb", "output mask")));
     arguments.finish();
     const uint16_t present = outputsOf(readBytes(device));
     for (int32_t output = 0; output < kChannelCount; ++output) {
         const bool bit = (mask >> output) & 1;
         if (bit != static_cast<bool>((present >> output) & 1))
-            check(DIO_Write1(device, output, bit ? -1 : 0), device, "write");
+            check(DIO_Write1(device, output, bit ? -1 : 0), device, QT_TRANSLATE_NOOP("krtusb", "write"));
     }
     return kExitOk;
 }
 
 int Commands::setInput(Arguments &arguments)
 {
-    const int32_t device = parseDevice(arguments.next("device index"));
-    const int32_t input = namesFor(arguments).channel(arguments.next("input"), ChannelKind::Input);
-    const std::string value = arguments.next("value");
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")));
+    const int32_t input =
+        namesFor(arguments).channel(arguments.next(QT_TRANSLATE_NOOP("krtusb", "input")), ChannelKind::Input);
+    const std::string value = arguments.next(QT_TRANSLATE_NOOP("krtusb", "value"));
     arguments.finish();
     if (value != "0" && value != "1")
-        throw CliError("value '" + value + "' must be 0 (low) or 1 (high)");
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "value '%1' must be 0 (low) or 1 (high)"), {value}));
     m_board.setInput(device, input, value == "1");
     const Board board = m_board.snapshot();
     const int slot = device == KRTUSB_ONLY_DEVICE ? std::countr_zero(board.attachedMask()) : device;
     if (slot < kSlotCount && board.devices[slot] && (board.devices[slot]->loopbackMask >> input) & 1)
-        m_err << "krtusb: note: input " << input << " follows output " << input
-              << " while loopback is on; the level set applies once loopback is off\n";
+        m_err << "krtusb: "
+              << message(QT_TRANSLATE_NOOP("krtusb",
+                                           "note: input %1 follows output %1 while loopback is on; the level "
+                                           "set applies once loopback is off"),
+                         {std::to_string(input)})
+              << "\n";
     return kExitOk;
 }
 
@@ -334,14 +338,16 @@ int Commands::plug(Arguments &arguments)
 {
     std::optional<uint32_t> productId;
     if (const auto text = arguments.value("--pid")) {
-        productId = NumberArgument{"product ID", 0, 0xFFFFFFFFu, true, " (use decimal or 0x hex)"}.parse(*text);
+        productId = NumberArgument{QT_TRANSLATE_NOOP("krtusb", "product ID"), 0, 0xFFFFFFFFu, true,
+                                   QT_TRANSLATE_NOOP("krtusb", " (use decimal or 0x hex)")}
+                        .parse(*text);
     }
     const auto name = arguments.value("--name");
     if (name) {
         if (const auto problem = findNameProblem(*name))
-            throw CliError("device name '" + *name + "' " + *problem);
+            throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "device name '%1' %2"), {*name, *problem}));
     }
-    const int32_t device = parseDevice(arguments.next("device index"), false);
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")), false);
     arguments.finish();
     const Board board = m_board.snapshot();
     const auto &present = board.devices[device];
@@ -349,14 +355,15 @@ int Commands::plug(Arguments &arguments)
     const bool renamed =
         present && ((productId && *productId != present->productId) || (name && *name != present->name));
     if (renamed && present->plugged && !arguments.flag("--force"))
-        throw Refusal("device " + std::to_string(device) + " is attached; unplug it first or add --force");
+        throw Refusal(message(QT_TRANSLATE_NOOP("krtusb", "device %1 is attached; unplug it first or add --force"),
+                              {std::to_string(device)}));
     m_board.plug(device, productId, name);
     return kExitOk;
 }
 
 int Commands::unplug(Arguments &arguments)
 {
-    const int32_t device = parseDevice(arguments.next("device index"));
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")));
     arguments.finish();
     m_board.unplug(device);
     return kExitOk;
@@ -364,26 +371,29 @@ int Commands::unplug(Arguments &arguments)
 
 int Commands::fault(Arguments &arguments)
 {
-    const int32_t device = parseDevice(arguments.next("device index"));
-    const std::string kind = arguments.next("fault (none, read, write or both)");
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")));
+    const std::string kind = arguments.next(QT_TRANSLATE_NOOP("krtusb", "fault (none, read, write or both)"));
     arguments.finish();
     if (kind != "none" && kind != "read" && kind != "write" && kind != "both")
-        throw CliError("fault '" + kind + "' must be none, read, write or both");
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "fault '%1' must be none, read, write or both"), {kind}));
     m_board.setFaults(device, kind == "read" || kind == "both", kind == "write" || kind == "both");
     return kExitOk;
 }
 
 int Commands::loopback(Arguments &arguments)
 {
-    const int32_t device = parseDevice(arguments.next("device index"));
-    const std::string typed = arguments.next("loopback wiring (on, off or a 16-bit mask)");
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")));
+    const std::string typed = arguments.next(QT_TRANSLATE_NOOP("krtusb", "loopback wiring (on, off or a 16-bit mask)"));
     arguments.finish();
     const std::string wiring = lowerCase(typed);
     if (wiring != "on" && wiring != "off" && !looksLikeNumber(wiring))
-        throw CliError("loopback wiring '" + typed + "' must be on, off or a 16-bit mask such as 0x00FF");
+        throw CliError(
+            message(QT_TRANSLATE_NOOP("krtusb", "loopback wiring '%1' must be on, off or a 16-bit mask such as 0x00FF"),
+                    {typed}));
     const uint32_t mask = wiring == "on" ? 0xFFFF
-        : wiring == "off"                ? 0
-                                         : NumberArgument{"loopback wiring", 0, 0xFFFF, true}.parse(typed);
+        : wiring == "off"
+        ? 0
+        : NumberArgument{QT_TRANSLATE_NOOP("krtusb", "loopback wiring"), 0, 0xFFFF, true}.parse(typed);
     m_board.setLoopback(device, static_cast<uint16_t>(mask));
     return kExitOk;
 }
@@ -392,10 +402,11 @@ int Commands::watch(Arguments &arguments)
 {
     std::chrono::milliseconds interval(200);
     if (const auto text = arguments.value("--interval"))
-        interval = std::chrono::milliseconds(NumberArgument{"interval", 10, 60000}.parse(*text));
+        interval =
+            std::chrono::milliseconds(NumberArgument{QT_TRANSLATE_NOOP("krtusb", "interval"), 10, 60000}.parse(*text));
     std::optional<int> slot;
     if (arguments.hasMore())
-        slot = parseDevice(arguments.next("device index"), false);
+        slot = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")), false);
     arguments.finish();
     const auto format = arguments.flag("--json") ? Watcher::Format::JsonLines : Watcher::Format::Text;
     return Watcher(m_board, m_out, m_err).run(slot, interval, format);
@@ -422,11 +433,11 @@ int Commands::help(Arguments &arguments)
         m_out << usage();
         return kExitOk;
     }
-    const std::string name = arguments.next("command");
+    const std::string name = arguments.next(QT_TRANSLATE_NOOP("krtusb", "command"));
     arguments.finish();
     const CommandEntry *command = findCommand(name);
     if (!command)
-        throw CliError("unknown command '" + name + "'");
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "unknown command '%1'"), {name}));
     m_out << usage(*command);
     return kExitOk;
 }
@@ -448,12 +459,13 @@ void Commands::check(uint32_t status, int32_t device, const char *operation)
     if (status != KRTUSB_ERR_TRANSFER)
         m_board.identify(device);
     throw BoardError(status,
-                     "device " + std::to_string(device) + ": " + operation + " failed: " + KRTUSB_StatusText(status));
+                     message(QT_TRANSLATE_NOOP("krtusb", "device %1: %2 failed: %3"),
+                             {std::to_string(device), phrase(operation), KRTUSB_StatusText(status)}));
 }
 
 std::string Commands::usage()
 {
-    return translated(QT_TRANSLATE_NOOP("krtusb", R"(Usage: krtusb [COMMAND [ARGUMENTS]]
+    return phrase(QT_TRANSLATE_NOOP("krtusb", R"(Usage: krtusb [COMMAND [ARGUMENTS]]
 
 The virtual USB-VARN-16 board behind libkrtusb. DEVICE is an index from 0
 to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
@@ -462,18 +474,16 @@ is a number from 0 to 15 or its name in relaydesk's names file (the one a
 relaydesk beside this program reads, or --names FILE): the exact name
 first, then regardless of letter case. Options may stand anywhere after
 the command; 'krtusb help COMMAND' or 'krtusb COMMAND --help' tells more.)"))
-        + "\n\n" + translated(QT_TRANSLATE_NOOP("krtusb", "Commands:")) + "\n" + commandLines() + "\n"
-        + translated(QT_TRANSLATE_NOOP("krtusb", R"(Environment:
+        + "\n\n" + phrase(QT_TRANSLATE_NOOP("krtusb", "Commands:")) + "\n" + commandLines() + "\n"
+        + phrase(QT_TRANSLATE_NOOP("krtusb", R"(Environment:
   KRTUSB_CONFIG   board configuration file (unset: one USB-VARN-16 at 0)
   KRTUSB_STATE    state file (default $XDG_RUNTIME_DIR/krtusb/state,
                   or /tmp/krtusb-UID/state))"))
         + "\n\n"
-        + translated(
-               QT_TRANSLATE_NOOP("krtusb", R"(Without a command, krtusb lists the boards. on, off and toggle may be
+        + phrase(QT_TRANSLATE_NOOP("krtusb", R"(Without a command, krtusb lists the boards. on, off and toggle may be
 written in any letter case.)"))
         + "\n\n"
-        + translated(
-               QT_TRANSLATE_NOOP("krtusb", R"(Exit status: 0 done, 1 the device call failed or the board refused it,
+        + phrase(QT_TRANSLATE_NOOP("krtusb", R"(Exit status: 0 done, 1 the device call failed or the board refused it,
 2 wrong command line, 3 bad configuration file, 4 state file unusable,
 5 output not written.)"))
         + "\n";
@@ -481,10 +491,10 @@ written in any letter case.)"))
 
 std::string Commands::usage(const CommandEntry &command)
 {
-    std::string text = translated(QT_TRANSLATE_NOOP("krtusb", "Usage:")) + " krtusb " + synopsisOf(command) + "\n\n"
-        + translated(command.summary) + "\n";
+    std::string text = phrase(QT_TRANSLATE_NOOP("krtusb", "Usage:")) + " krtusb " + synopsisOf(command) + "\n\n"
+        + phrase(command.summary) + "\n";
     if (!command.details.empty())
-        text += "\n" + translated(command.details) + "\n";
+        text += "\n" + phrase(command.details) + "\n";
     return text;
 }
 

@@ -172,7 +172,7 @@ für jedes geänderte Gerät und eines für jedes Gerät zu Beginn.</translation
     </message>
     <message>
         <source>See the devices with &apos;krtusb list&apos;; attach one with &apos;krtusb plug INDEX&apos;.</source>
-        <translation>Die Geräte zeigt &apos;krtusb list&apos;; eines ansteckt &apos;krtusb plug INDEX&apos;.</translation>
+        <translation>Die Geräte zeigt &apos;krtusb list&apos;; &apos;krtusb plug INDEX&apos; steckt eines an.</translation>
     </message>
     <message>
         <source>Give a device index from &apos;krtusb list&apos; instead of -3.</source>
@@ -271,6 +271,178 @@ ihn ab, 2 falsche Befehlszeile, 3 fehlerhafte Konfigurationsdatei,
     <message>
         <source>Usage:</source>
         <translation>Aufruf:</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos; for &apos;%2&apos;</source>
+        <translation>unbekannte Option &apos;%1&apos; für &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation>Option %1 nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>Option %1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>Eingang</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>any names file (looked for %1)</source>
+        <translation>einer Namensdatei (gesucht: %1)</translation>
+    </message>
+    <message>
+        <source>the registry key %1 of %2 (no names file at %3)</source>
+        <translation>dem Registry-Schlüssel %1 in %2 (keine Namensdatei unter %3)</translation>
+    </message>
+    <message>
+        <source>the channel names cannot be read: %1</source>
+        <translation>die Kanalnamen können nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is neither a number from 0 to 15 nor a name in %3</source>
+        <translation>%1 &apos;%2&apos; ist weder eine Zahl von 0 bis 15 noch ein Name in %3</translation>
+    </message>
+    <message>
+        <source>output name &apos;%1&apos; is used by outputs %2 in %3; give the number</source>
+        <translation>den Ausgangsnamen &apos;%1&apos; tragen die Ausgänge %2 in %3; geben Sie die Nummer an</translation>
+    </message>
+    <message>
+        <source>input name &apos;%1&apos; is used by inputs %2 in %3; give the number</source>
+        <translation>den Eingangsnamen &apos;%1&apos; tragen die Eingänge %2 in %3; geben Sie die Nummer an</translation>
+    </message>
+    <message>
+        <source>value &apos;%1&apos; must be 0 or on (energized), 1 or off (de-energized), or toggle</source>
+        <translation>Wert &apos;%1&apos; muss 0 oder on (erregt), 1 oder off (stromlos) oder toggle sein</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>unbekannter Befehl &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>device index</source>
+        <translation>Geräteindex</translation>
+    </message>
+    <message>
+        <source>query</source>
+        <translation>Abfrage</translation>
+    </message>
+    <message>
+        <source>channel kind (out or in)</source>
+        <translation>Kanalart (out oder in)</translation>
+    </message>
+    <message>
+        <source>channel kind &apos;%1&apos; must be out or in</source>
+        <translation>Kanalart &apos;%1&apos; muss out oder in sein</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>output mask</source>
+        <translation>Ausgangsmaske</translation>
+    </message>
+    <message>
+        <source>value &apos;%1&apos; must be 0 (low) or 1 (high)</source>
+        <translation>Wert &apos;%1&apos; muss 0 (low) oder 1 (high) sein</translation>
+    </message>
+    <message>
+        <source>note: input %1 follows output %1 while loopback is on; the level set applies once loopback is off</source>
+        <translation>Hinweis: Eingang %1 folgt Ausgang %1, solange Loopback an ist; der gesetzte Pegel gilt, sobald Loopback aus ist</translation>
+    </message>
+    <message>
+        <source>product ID</source>
+        <translation>Produkt-ID</translation>
+    </message>
+    <message>
+        <source> (use decimal or 0x hex)</source>
+        <translation> (dezimal oder hexadezimal mit 0x)</translation>
+    </message>
+    <message>
+        <source>device name &apos;%1&apos; %2</source>
+        <translation>Gerätename &apos;%1&apos; %2</translation>
+    </message>
+    <message>
+        <source>device %1 is attached; unplug it first or add --force</source>
+        <translation>Gerät %1 ist angesteckt; ziehen Sie es zuerst ab oder geben Sie --force an</translation>
+    </message>
+    <message>
+        <source>fault (none, read, write or both)</source>
+        <translation>Fehler (none, read, write oder both)</translation>
+    </message>
+    <message>
+        <source>fault &apos;%1&apos; must be none, read, write or both</source>
+        <translation>Fehler &apos;%1&apos; muss none, read, write oder both sein</translation>
+    </message>
+    <message>
+        <source>loopback wiring (on, off or a 16-bit mask)</source>
+        <translation>Loopback-Verdrahtung (on, off oder eine 16-Bit-Maske)</translation>
+    </message>
+    <message>
+        <source>loopback wiring &apos;%1&apos; must be on, off or a 16-bit mask such as 0x00FF</source>
+        <translation>Loopback-Verdrahtung &apos;%1&apos; muss on, off oder eine 16-Bit-Maske wie 0x00FF sein</translation>
+    </message>
+    <message>
+        <source>loopback wiring</source>
+        <translation>Loopback-Verdrahtung</translation>
+    </message>
+    <message>
+        <source>interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>device %1: %2 failed: %3</source>
+        <translation>Gerät %1: %2 fehlgeschlagen: %3</translation>
+    </message>
+    <message>
+        <source> (or -3 for the only attached device)</source>
+        <translation> (oder -3 für das einzige angesteckte Gerät)</translation>
+    </message>
+    <message>
+        <source>%1 %2 is out of range (%3)</source>
+        <translation>%1 %2 liegt außerhalb des Bereichs (%3)</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a number from %3%4</source>
+        <translation>%1 &apos;%2&apos; ist keine Zahl von %3%4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
     </message>
 </context>
 </TS>

@@ -45,6 +45,11 @@ void ProgramLanguagesTest::answersInTheUsersLanguage_data()
                                          << 0 << QStringLiteral("Ausgang 0..15 schalten");
     QTest::newRow("krtusb wrong command") << krtusb << QStringList{"blink"} << QStringList{"LANG=de_DE.UTF-8"} << 2
                                           << QStringLiteral("Die Befehle zeigt 'krtusb --help'.");
+    QTest::newRow("krtusb message with its parts")
+        << krtusb << QStringList{"write", "0", "99", "on"} << QStringList{"LANG=de_DE.UTF-8"} << 2
+        << QStringLiteral("krtusb: Ausgang 99 liegt außerhalb des Bereichs (0 bis 15)");
+    QTest::newRow("krtusb message in C") << krtusb << QStringList{"write", "0", "99", "on"} << QStringList{"LANG=C"}
+                                         << 2 << QStringLiteral("krtusb: output 99 is out of range (0 to 15)");
     QTest::newRow("krtusb-mqtt help") << QStringLiteral(KRTUSB_MQTT_PROGRAM) << help << QStringList{"LANG=de_DE.UTF-8"}
                                       << 0
                                       << QStringLiteral("Verbindet eine Platine USB-VARN-16 mit einem MQTT-Broker.");
