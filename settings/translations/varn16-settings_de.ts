@@ -120,7 +120,7 @@
     </message>
     <message>
         <source>Install these jumpers to activate the input filters. The filters are required for AC input, and are optional for DC Input.</source>
-        <translation>Setzen Sie diese Jumper, um die Eingangsfilter einzuschalten. Für Wechselspannung an den Eingängen sind die Filter nötig, für Gleichspannung wahlweise.</translation>
+        <translation>Diese Jumper schalten die Eingangsfilter ein. Nötig für AC-Eingänge, wahlweise für DC-Eingänge.</translation>
     </message>
     <message>
         <source>&amp;File</source>
