@@ -92,5 +92,77 @@
         <source>See &apos;krtusb-mqtt --help&apos;.</source>
         <translation>Siehe &apos;krtusb-mqtt --help&apos;.</translation>
     </message>
+    <message>
+        <source>a host name or address</source>
+        <translation>ein Hostname oder eine Adresse</translation>
+    </message>
+    <message>
+        <source>a port from 1 to 65535</source>
+        <translation>ein Port von 1 bis 65535</translation>
+    </message>
+    <message>
+        <source>a client ID</source>
+        <translation>eine Client-ID</translation>
+    </message>
+    <message>
+        <source>a user name</source>
+        <translation>ein Benutzername</translation>
+    </message>
+    <message>
+        <source>a password</source>
+        <translation>ein Passwort</translation>
+    </message>
+    <message>
+        <source>on or off</source>
+        <translation>on oder off</translation>
+    </message>
+    <message>
+        <source>a file</source>
+        <translation>eine Datei</translation>
+    </message>
+    <message>
+        <source>a topic without + or #, empty levels or a leading /, of at most 200 bytes</source>
+        <translation>ein Topic ohne + oder #, leere Ebenen oder führendes /, höchstens 200 Bytes lang</translation>
+    </message>
+    <message>
+        <source>seconds from 1 to 3600</source>
+        <translation>Sekunden von 1 bis 3600</translation>
+    </message>
+    <message>
+        <source>a device class (switch, outlet) or none</source>
+        <translation>eine Geräteklasse (switch, outlet) oder none</translation>
+    </message>
+    <message>
+        <source>a device class (door, motion, ...) or none</source>
+        <translation>eine Geräteklasse (door, motion, ...) oder none</translation>
+    </message>
+    <message>
+        <source>groups of outputs 0 to 15 such as 0,1 2,3, each output in one group only</source>
+        <translation>Gruppen der Ausgänge 0 bis 15 wie 0,1 2,3, jeder Ausgang in nur einer Gruppe</translation>
+    </message>
+    <message>
+        <source>a device index from 0 to 31, or -3</source>
+        <translation>ein Geräteindex von 0 bis 31 oder -3</translation>
+    </message>
+    <message>
+        <source>expected key = value</source>
+        <translation>erwartet: Schlüssel = Wert</translation>
+    </message>
+    <message>
+        <source>unknown key &apos;%1&apos;</source>
+        <translation>unbekannter Schlüssel &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not %3</source>
+        <translation>%1 &apos;%2&apos; ist ungültig; erwartet: %3</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the configuration: %2</source>
+        <translation>%1: die Konfiguration kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds a password and other users can read it; make it yours alone with: chmod 600 %1</source>
+        <translation>%1 enthält ein Passwort, und andere Benutzer können es lesen; machen Sie die Datei mit chmod 600 %1 zu Ihrer allein</translation>
+    </message>
 </context>
 </TS>
