@@ -60,7 +60,7 @@ void ProgramLanguagesTest::answersInTheUsersLanguage_data()
         << QStringLiteral(KRTUSB_MQTT_PROGRAM) << QStringList{"--config", QStringLiteral(BAD_SETTINGS_FILE)}
         << QStringList{"LANG=de_DE.UTF-8"} << 3
         << QStringLiteral("krtusb-mqtt: " BAD_SETTINGS_FILE
-                          ":1: port '0' ist ungültig; erwartet: ein Port von 1 bis 65535");
+                          ":2: port '0' ist ungültig; erwartet: ein Port von 1 bis 65535");
     QTest::newRow("relaydesk help") << QStringLiteral(RELAYDESK_PROGRAM) << help << QStringList{"LANG=de_DE.UTF-8"} << 0
                                     << QStringLiteral(
                                            "Schaltet die Ausgänge und zeigt die Eingänge einer Platine USB-VARN-16.");
