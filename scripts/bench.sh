@@ -36,8 +36,8 @@ bin=$build/bench
 startup_programs=(
   "floor=$bin/qtfloor"
   "floor-maximized=$bin/qtfloor_maximized,reference"
-  "settings=$build/settings/varn16-settings,until=help-shown,idle=0.1,floor=floor-maximized"
-  "relaydesk=$build/relaydesk/relaydesk,idle=0.2"
+  "settings=$build/settings/varn16-settings,until=help-shown,idle=0.1,wakeups=0,floor=floor-maximized"
+  "relaydesk=$build/relaydesk/relaydesk,idle=0.2,wakeups=61"
 )
 
 # qtest_csv BENCH ARGS...: the CSV rows of a QtTest benchmark run
@@ -86,7 +86,7 @@ inprocess() {
     echo "| figure | ours | reference | ratio | target | met |"
     echo "|---|---|---|---|---|---|"
     echo "| \`relaydesk\` poll tick (virtual board) | $(us "$tick") µs | — | — | ≤ 50 µs | $(met "$(us "$tick")" 50) |"
-    echo "| popup first build and show, slowest ($slowest) | $(ms "$slowest_ms") ms | — | — | ≤ 16 ms | $(met "$slowest_ms" 16) |"
+    echo "| popup first build and show, slowest ($slowest) | $(ms "$slowest_ms") ms | — | — | ≤ 5 ms | $(met "$slowest_ms" 5) |"
     echo "| largest highlight: tint of its three looks | $(ms "$(value_of "$settings" largestHighlightLooks "tint of the three looks")") ms | — | — | — | |"
     echo "| largest highlight: first paint with its looks | $(ms "$(value_of "$settings" largestHighlightLooks "first paint")") ms | — | — | — | |"
     echo "| JPEG decode of the board photograph | $(ms "$ours") ms | $(ms "$qt") ms (Qt's reader) | $(ratio "$ours" "$qt") | ≤ 1.00 × Qt | $(met "$(ratio "$ours" "$qt")" 1.00) |"
