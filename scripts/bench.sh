@@ -142,8 +142,9 @@ instruction_counts() {
       echo "Top inclusive costs, \`$name\` (callgrind_annotate --inclusive=yes):"
       echo
       echo '```'
-      callgrind_annotate --inclusive=yes "$work/$name.callgrind.1" 2>/dev/null \
-        | awk '/file:function/ { found = 1; getline; next } found && NF { print }' | head -n 30 | cut -c1-160
+      # awk reads to the end, so that no pipe is closed under the writer.
+      callgrind_annotate --inclusive=yes "$work/$name.callgrind.1" \
+        | awk '/file:function/ { found = 1; getline; next } found && NF && shown < 30 { print substr($0, 1, 160); ++shown }'
       echo '```'
       echo
     done
