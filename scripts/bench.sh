@@ -139,12 +139,16 @@ instruction_counts() {
     echo "| \`relaydesk\` | $(millions "$relaydesk") | $(millions "$floor") | $(ratio "$relaydesk" "$floor") | ≤ 1.15 × floor | $(met "$(ratio "$relaydesk" "$floor")" 1.15) |"
     echo
     for name in floor settings relaydesk; do
-      echo "Top inclusive costs, \`$name\` (callgrind_annotate --inclusive=yes):"
+      echo "Top inclusive costs, \`$name\` (callgrind_annotate --inclusive=yes, named functions):"
       echo
       echo '```'
-      # awk reads to the end, so that no pipe is closed under the writer.
+      # Named functions only (not the loader's and libc's entry frames); awk
+      # reads to the end, so that no pipe is closed under the writer.
       callgrind_annotate --inclusive=yes "$work/$name.callgrind.1" \
-        | awk '/file:function/ { found = 1; getline; next } found && NF && shown < 30 { print substr($0, 1, 160); ++shown }'
+        | awk '/file:function/ { found = 1; getline; next }
+               found && NF && !/\?\?\?:0x|below main|libc-start|dl-sysdep|rtld\.c/ && shown < 25 {
+                 print substr($0, 1, 160); ++shown
+               }'
       echo '```'
       echo
     done

@@ -37,9 +37,10 @@ constexpr int kRunTimeoutSeconds = 60;
 // Idle runs overlap: their start-ups are spread so that each one starts on
 // a machine that is not busy with the others' start-ups.
 constexpr auto kIdleStagger = std::chrono::milliseconds(400);
-// Idle starts once the last one's focused box has stopped blinking its
-// cursor, ten seconds after its window came up without input.
-constexpr auto kIdleSettle = std::chrono::seconds(11);
+// Idle starts once the start-up's own tail is over for the last one
+// started: its focused box blinks its cursor for ten seconds without input,
+// and the toolkit wakes each program once, thirty seconds after its start.
+constexpr auto kIdleSettle = std::chrono::seconds(31);
 
 const std::string kFirstFrame = "first-frame";
 const std::string kFrameMs = "first complete frame (ms)";
