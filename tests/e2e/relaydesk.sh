@@ -76,6 +76,21 @@ rd_start() {
 rd_main_window() {
   rd_window=$(xs_wait_window "$RD_TITLE" 10) || return 1
   read -r rd_x rd_y _ < <(xs_geometry "$rd_window")
+  # Without a window manager there is no frame to measure.
+  rd_first_outer=$(xs_outer_geometry "$rd_window" 2>/dev/null) || rd_first_outer=
+}
+
+# rd_centred_where_first_seen: the whole window, frame included, is centred
+# on the screen (its designed place), and it has not moved since it was
+# first seen: it showed at its place, not at a guess corrected afterwards.
+rd_centred_where_first_seen() {
+  local x y w h screen_w screen_h now
+  now=$(xs_outer_geometry "$rd_window") || return 1
+  read -r x y w h <<<"$now"
+  read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+  [[ $now == "$rd_first_outer" ]] || { echo "       first seen at $rd_first_outer, now at $now"; return 1; }
+  ((2 * x + w - screen_w <= 2 && screen_w - 2 * x - w <= 2 && 2 * y + h - screen_h <= 2 && screen_h - 2 * y - h <= 2)) \
+    || { echo "       the window's frame $now is not centred on the ${screen_w}x$screen_h screen"; return 1; }
 }
 
 rd_quit() {
@@ -125,6 +140,7 @@ suite_relaydesk() {
   check "no device selection window is shown" xs_wait_no_window "$RD_SELECTION_TITLE" 0
   check "all outputs show lime (de-energized)" eventually 3 rd_all_panels_are out "$LIME"
   check "all inputs show red (low)" eventually 3 rd_all_panels_are in "$RED"
+  check "the window opened centred, frame and all, and stayed where it first showed" rd_centred_where_first_seen
 
   rd_click_panel out 3
   check "clicking output 3 turns its panel red" eventually 1 rd_panel_is out 3 "$RED"
