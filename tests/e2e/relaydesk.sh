@@ -80,17 +80,33 @@ rd_main_window() {
   rd_first_outer=$(xs_outer_geometry "$rd_window" 2>/dev/null) || rd_first_outer=
 }
 
+# rd_centred X Y WIDTH HEIGHT: that rectangle is centred on the screen (to
+# a pixel, as halving rounds).
+rd_centred() {
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xs_screen_size)
+  (($1 * 2 + $3 - screen_w <= 2 && screen_w - $1 * 2 - $3 <= 2)) && (($2 * 2 + $4 - screen_h <= 2 && screen_h - $2 * 2 - $4 <= 2)) \
+    || { echo "       $1,$2 $3x$4 is not centred on the ${screen_w}x$screen_h screen"; return 1; }
+}
+
+# rd_inside_centred: the window's inside is centred, as a window's is when
+# its frame is taken to be none.
+rd_inside_centred() {
+  local geometry
+  geometry=$(xs_geometry "$rd_window") || return 1
+  # shellcheck disable=SC2086
+  rd_centred $geometry
+}
+
 # rd_centred_where_first_seen: the whole window, frame included, is centred
 # on the screen (its designed place), and it has not moved since it was
 # first seen: it showed at its place, not at a guess corrected afterwards.
 rd_centred_where_first_seen() {
-  local x y w h screen_w screen_h now
+  local now
   now=$(xs_outer_geometry "$rd_window") || return 1
-  read -r x y w h <<<"$now"
-  read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
   [[ $now == "$rd_first_outer" ]] || { echo "       first seen at $rd_first_outer, now at $now"; return 1; }
-  ((2 * x + w - screen_w <= 2 && screen_w - 2 * x - w <= 2 && 2 * y + h - screen_h <= 2 && screen_h - 2 * y - h <= 2)) \
-    || { echo "       the window's frame $now is not centred on the ${screen_w}x$screen_h screen"; return 1; }
+  # shellcheck disable=SC2086
+  rd_centred $now
 }
 
 rd_quit() {
@@ -208,8 +224,12 @@ suite_relaydesk() {
   local main_display=$DISPLAY
   require "a second X server starts" xs_start_server 1280x1024x24
   local second_server=$XS_LAST_PID
+  # As if a window manager took frame requests but never answered one: the
+  # window must not wait for the answer longer than its short deadline.
+  xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_REQUEST_FRAME_EXTENTS
   rd_start
   require "the main window opens on the second X server" rd_main_window
+  check "unanswered, the window shows centred by the toolkit's guess of its frame (none)" rd_inside_centred
   # shellcheck disable=SC2046
   xs_click $(rd_output_name_box 7)
   xdotool type --delay 20 "Lamp X"
