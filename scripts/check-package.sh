@@ -72,10 +72,10 @@ echo "== each package holds its role's files"
 roles=(
   "libkrtusb1|lib/*/libkrtusb.so.1 lib/*/libkrtusb.so.1.*"
   "libkrtusb-dev|include/krtusb/krtusb.h lib/*/libkrtusb.so lib/*/pkgconfig/krtusb.pc lib/*/cmake/krtusb/krtusbConfig.cmake"
-  "krtusb|bin/krtusb share/man/man1/krtusb.1.gz share/bash-completion/completions/krtusb share/krtusb/translations/krtusb_de.qm"
-  "krtusb-mqtt|bin/krtusb-mqtt lib/systemd/system/krtusb-mqtt.service lib/systemd/user/krtusb-mqtt.service share/man/man1/krtusb-mqtt.1.gz share/bash-completion/completions/krtusb-mqtt share/krtusb-mqtt/translations/krtusb-mqtt_de.qm"
-  "relaydesk|bin/relaydesk share/applications/com.korvel.varn16.relaydesk.desktop share/man/man1/relaydesk.1.gz share/relaydesk/translations/relaydesk_de.qm"
-  "varn16-settings|bin/varn16-settings share/applications/com.korvel.varn16.settings.desktop share/man/man1/varn16-settings.1.gz share/varn16-settings/translations/varn16-settings_de.qm"
+  "krtusb|bin/krtusb share/man/man1/krtusb.1.gz share/bash-completion/completions/krtusb share/krtusb/translations/krtusb_de.qm share/krtusb/translations/varn16-platform_de.qm"
+  "krtusb-mqtt|bin/krtusb-mqtt lib/systemd/system/krtusb-mqtt.service lib/systemd/user/krtusb-mqtt.service share/man/man1/krtusb-mqtt.1.gz share/bash-completion/completions/krtusb-mqtt share/krtusb-mqtt/translations/krtusb-mqtt_de.qm share/krtusb-mqtt/translations/varn16-platform_de.qm"
+  "relaydesk|bin/relaydesk share/applications/com.korvel.varn16.relaydesk.desktop share/man/man1/relaydesk.1.gz share/relaydesk/translations/relaydesk_de.qm share/relaydesk/translations/varn16-platform_de.qm"
+  "varn16-settings|bin/varn16-settings share/applications/com.korvel.varn16.settings.desktop share/man/man1/varn16-settings.1.gz share/varn16-settings/translations/varn16-settings_de.qm share/varn16-settings/translations/varn16-platform_de.qm"
 )
 for role in "${roles[@]}"; do
   name=${role%%|*}

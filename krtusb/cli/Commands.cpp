@@ -10,6 +10,7 @@
 #include "DeviceChoice.h"
 #include "NumberArgument.h"
 #include "NumberText.h"
+#include "ProgramCommandLine.h"
 #include "StatePath.h"
 #include "TerminalText.h"
 #include "Watcher.h"
@@ -185,12 +186,7 @@ bool Commands::outputWritten()
     errno = 0;
     if (m_out.flush())
         return true;
-    const int error = errno;
-    m_err << "krtusb: "
-          << (error
-                  ? message(QT_TRANSLATE_NOOP("krtusb", "the output could not be written: %1"), {std::strerror(error)})
-                  : phrase(QT_TRANSLATE_NOOP("krtusb", "the output could not be written")))
-          << "\n"
+    m_err << "krtusb: " << ProgramCommandLine::outputFailure(errno).toStdString() << "\n"
           << phrase(QT_TRANSLATE_NOOP(
                  "krtusb", "What was printed is incomplete; free some space or check where the output goes."))
           << "\n";

@@ -93,6 +93,13 @@ std::optional<int> ProgramCommandLine::handle(int argc, char **argv, const char 
     return print(*answer(arguments, QCoreApplication::translate("ProgramCommandLine", description)));
 }
 
+QString ProgramCommandLine::outputFailure(int error)
+{
+    return error ? QCoreApplication::translate("ProgramCommandLine", "the output could not be written: %1")
+                       .arg(QString::fromLocal8Bit(std::strerror(error)))
+                 : QCoreApplication::translate("ProgramCommandLine", "the output could not be written");
+}
+
 int ProgramCommandLine::print(const Answer &answer)
 {
     std::FILE *stream = answer.exitStatus == kExitOk ? stdout : stderr;
@@ -102,12 +109,7 @@ int ProgramCommandLine::print(const Answer &answer)
         && std::fflush(stream) == 0 && !std::ferror(stream);
     if (written)
         return answer.exitStatus;
-    const int error = errno;
-    const QString problem = error
-        ? QCoreApplication::translate("ProgramCommandLine", "the output could not be written: %1")
-              .arg(QString::fromLocal8Bit(std::strerror(error)))
-        : QCoreApplication::translate("ProgramCommandLine", "the output could not be written");
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 problem.toLocal8Bit().constData());
+                 outputFailure(errno).toLocal8Bit().constData());
     return kExitOutput;
 }

@@ -33,4 +33,8 @@ public:
     // when the text could not be written: a help text lost on a full disk
     // is not a success.
     static int print(const Answer &answer);
+
+    // What a program says when its output could not be written (errno
+    // given, or 0 when none is known), in the user's language.
+    static QString outputFailure(int error);
 };

@@ -45,6 +45,7 @@ void ProgramTranslations::install(const QString &catalogue, const QString &folde
             return;
         const QLocale locale(language);
         if (installFrom(locale, catalogue, folder)) {
+            installFrom(locale, QStringLiteral(VARN_SHARED_CATALOGUE), folder);
             installFrom(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
             return;
         }

@@ -10,7 +10,8 @@ class ProgramTranslations
 {
 public:
     // Installs <catalogue>_<language>.qm from the program's data folder,
-    // share/<catalogue>/translations beside the folder of the program, and
+    // share/<catalogue>/translations beside the folder of the program, the
+    // catalogue of the code the programs share from the same folder, and
     // the toolkit's qtbase catalogue. Needs the application object; call it
     // before any window or text is built.
     static void install(const QString &catalogue);

@@ -20,7 +20,7 @@ in_missing_files() {
     "$in_libdir/cmake/krtusb/krtusbConfig.cmake" share/bash-completion/completions/krtusb
     share/bash-completion/completions/krtusb-mqtt)
   for catalogue in varn16-settings relaydesk krtusb krtusb-mqtt; do
-    expected+=("share/$catalogue/translations/${catalogue}_de.qm")
+    expected+=("share/$catalogue/translations/${catalogue}_de.qm" "share/$catalogue/translations/varn16-platform_de.qm")
   done
   for id in "${IN_IDS[@]}"; do
     expected+=("share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"

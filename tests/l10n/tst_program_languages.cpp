@@ -50,6 +50,10 @@ void ProgramLanguagesTest::answersInTheUsersLanguage_data()
         << QStringLiteral("krtusb: Ausgang 99 liegt außerhalb des Bereichs (0 bis 15)");
     QTest::newRow("krtusb message in C") << krtusb << QStringList{"write", "0", "99", "on"} << QStringList{"LANG=C"}
                                          << 2 << QStringLiteral("krtusb: output 99 is out of range (0 to 15)");
+    QTest::newRow("krtusb message from the shared code")
+        << krtusb << QStringList{"names", "--names", "/"} << QStringList{"LANG=de_DE.UTF-8"} << 2
+        << QStringLiteral("krtusb: die Kanalnamen können nicht gelesen werden: / kann nicht gelesen werden: keine "
+                          "gewöhnliche Datei");
     QTest::newRow("krtusb-mqtt help") << QStringLiteral(KRTUSB_MQTT_PROGRAM) << help << QStringList{"LANG=de_DE.UTF-8"}
                                       << 0
                                       << QStringLiteral("Verbindet eine Platine USB-VARN-16 mit einem MQTT-Broker.");
