@@ -11,6 +11,14 @@ namespace {
 constexpr int kKeepAliveSeconds = 30;
 constexpr int kFirstDelaySeconds = 1;
 constexpr int kLongestDelaySeconds = 60;
+// Only a session that lasted this long starts the back-off afresh: one
+// that a broker drops again and again soon after accepting it (another
+// client with the same ID taking it over, for one) keeps it growing.
+constexpr auto kSteadySession = std::chrono::seconds(30);
+// A session dropped sooner than this, with a client ID of the settings, is
+// most likely taken over: brokers that speak MQTT 5 without sending its
+// "session taken over" reason just close the connection.
+constexpr auto kShortSession = std::chrono::seconds(5);
 constexpr int kLoopTimeoutMs = 200;
 constexpr auto kGoodbyeDeadline = std::chrono::seconds(2);
 constexpr int kQos = 1;
@@ -35,7 +43,7 @@ struct LibraryUse
 
 BrokerConnection::BrokerConnection(const BridgeSettings &settings, const QString &willTopic,
                                    const QByteArray &willPayload, QObject *parent)
-    : QObject(parent), m_host(settings.host.toUtf8()), m_port(settings.port)
+    : QObject(parent), m_host(settings.host.toUtf8()), m_port(settings.port), m_clientId(settings.clientId)
 {
     static LibraryUse library;
     const QByteArray clientId = bytesOrNull(settings.clientId);
@@ -106,8 +114,10 @@ void BrokerConnection::run()
         m_online = false;
         if (m_finishing)
             break;
-        const bool takenOver = m_takenOver.exchange(false);
-        if (m_acceptedThisTime && !takenOver)
+        const auto lasted = std::chrono::steady_clock::now() - m_acceptedAt.load();
+        const bool takenOver =
+            m_takenOver.exchange(false) || (m_acceptedThisTime && !m_clientId.isEmpty() && lasted < kShortSession);
+        if (m_acceptedThisTime && lasted >= kSteadySession)
             delay = kFirstDelaySeconds;
         QString why;
         {
@@ -116,10 +126,12 @@ void BrokerConnection::run()
             m_refusal.clear();
         }
         if (takenOver)
-            emit stateChanged(QStringLiteral("%1: another client connected with the same client ID and the broker "
-                                             "dropped this one; give each bridge its own client_id. Trying again "
-                                             "in %2 s")
+            emit stateChanged(QStringLiteral("%1: the broker dropped this session %2 s after accepting it: another "
+                                             "client connected with the same client ID '%3'; give each bridge its "
+                                             "own client_id. Trying again in %4 s")
                                   .arg(where())
+                                  .arg(std::chrono::duration_cast<std::chrono::seconds>(lasted).count())
+                                  .arg(m_clientId)
                                   .arg(delay));
         else
             emit stateChanged(
@@ -148,6 +160,7 @@ void BrokerConnection::onConnect(mosquitto *, void *self, int code)
         return;
     }
     connection->m_acceptedThisTime = true;
+    connection->m_acceptedAt = std::chrono::steady_clock::now();
     connection->m_online = true;
     emit connection->stateChanged(QStringLiteral("%1: connected").arg(connection->where()));
     emit connection->connected();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -17,9 +18,9 @@ struct mqtt5__property;
 // The session with the broker, kept alive by a network thread of its own:
 // it connects, runs the client library's loop, and after any failure (lost
 // connection, refused login, unknown host, TLS) waits 1 s, doubling to
-// 60 s, and connects again. A session another client took over (same
-// client ID) keeps the back-off growing, so that two bridges never take
-// the ID from each other faster than it. It never touches the board: what arrives is
+// 60 s, and connects again. Only a session that lasted starts the back-off
+// afresh, so that two bridges with one client ID never take it from each
+// other faster than the back-off allows. It never touches the board: what arrives is
 // handed over by the signals below, which receivers connect queued so that
 // it reaches them on their own thread.
 class BrokerConnection : public QObject
@@ -70,7 +71,9 @@ private:
     int m_port;
     std::thread m_thread;
     std::atomic<bool> m_finishing = false;
+    QString m_clientId;
     std::atomic<bool> m_acceptedThisTime = false;
+    std::atomic<std::chrono::steady_clock::time_point> m_acceptedAt{};
     // Between the broker's acceptance and the end of that connection.
     std::atomic<bool> m_online = false;
     QString m_refusal;

@@ -2,9 +2,13 @@
 // board of a state file of this test alone.
 #include "TestBoardFiles.h"
 #include "TestBroker.h"
+#include "TestClient.h"
+#include "krtusb/krtusb.h"
 
 #include <QtTest>
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -38,9 +42,9 @@ Run runProgram(const QString &program, const QStringList &arguments)
 }
 
 // Output bit n as `krtusb read` reports it (1 = de-energised).
-int outputBit(int n)
+int outputBit(int n, int device = 0)
 {
-    const Run run = runProgram(KRTUSB_CLI_PATH, {"read", "0", "--json"});
+    const Run run = runProgram(KRTUSB_CLI_PATH, {"read", QString::number(device), "--json"});
     return QJsonDocument::fromJson(run.out.toUtf8()).object()["outputBits"][n].toInt();
 }
 
@@ -74,8 +78,14 @@ private slots:
     void secondBridgeForTheBoardIsRefused();
     void pulseEndsOnTimeAndOnStop();
     void interlockKeepsGroupApart();
+    void pulseLastsItsTimeInStateMessages();
+    void twoBoardsTwoBridgesStayApart();
+    void sharedClientIdBacksOffAndKeepsTheServedBoardOnline();
+    void interlockHoldsUnderABurstOfCommands();
 
 private:
+    // A second bridge, for device 1, with its output on the test's.
+    bool startSecondBridge(QProcess &bridge, const QStringList &extraArguments);
     QString writeConfig(const QByteArray &extra,
                         QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     bool startBridge(const QStringList &extraArguments = {}, const QByteArray &extraConfig = {});
@@ -413,6 +423,177 @@ void TestKrtusbMqttBroker::interlockKeepsGroupApart()
     m_broker->publish("krtusb/VA-0001/output/1/set", "ON");
     QTRY_COMPARE_WITH_TIMEOUT(outputBit(1), 0, kSettleMs);
     QCOMPARE(outputBit(0), 1);
+}
+
+bool TestKrtusbMqttBroker::startSecondBridge(QProcess &bridge, const QStringList &extraArguments)
+{
+    bridge.setProcessChannelMode(QProcess::MergedChannels);
+    bridge.start(KRTUSB_MQTT_PATH,
+                 QStringList{"--config", m_board->folder() + "/krtusb-mqtt.conf", "--device", "1"} + extraArguments);
+    return bridge.waitForStarted();
+}
+
+void TestKrtusbMqttBroker::pulseLastsItsTimeInStateMessages()
+{
+    QVERIFY(startBridge());
+    TestClient client(m_broker->port(), "krtusb/VA-0001/output/3/state");
+    QVERIFY(client.start());
+    // Commands from a connection of their own: the broker's acknowledgement
+    // of one would hold back the state messages on the same connection
+    // (the broker does not set TCP_NODELAY) by the client's delayed ACK.
+    TestClient commands(m_broker->port(), "krtusb/VA-0001/info");
+    QVERIFY(commands.start());
+    const QString state = "krtusb/VA-0001/output/3/state";
+    QVERIFY(client.waitFor(state, "OFF"));
+    // Far from the 20 ms of an idle machine, but a wrong length shows.
+    for (const int ms : {300, 1000}) {
+        const int from = int(client.messages().size());
+        commands.publish("krtusb/VA-0001/output/3/pulse", QByteArray::number(ms));
+        const auto on = client.waitFor(state, "ON", from);
+        QVERIFY(on);
+        const auto off = client.waitFor(state, "OFF", from, std::chrono::milliseconds(ms + kSettleMs));
+        QVERIFY(off);
+        const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(off->arrived - on->arrived).count();
+        QVERIFY2(lasted >= ms - 20 && lasted <= ms * 2, qPrintable(QString("lasted %1 ms").arg(lasted)));
+    }
+
+    // The command line's pulse, ended early, leaves the output off.
+    QProcess pulse;
+    pulse.start(KRTUSB_CLI_PATH, {"pulse", "0", "3", "60000"});
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(3), 0, kSettleMs);
+    ::kill(pulse.processId(), SIGTERM);
+    QVERIFY(pulse.waitForFinished(kSettleMs));
+    QCOMPARE(pulse.exitCode(), 128 + SIGTERM);
+    QCOMPARE(outputBit(3), 1);
+    QVERIFY(client.waitFor(state, "OFF", int(client.messages().size()) - 1));
+}
+
+void TestKrtusbMqttBroker::twoBoardsTwoBridgesStayApart()
+{
+    m_board->useConfig("device 0 serial=VA-0001\ndevice 1 serial=VA-0002\n");
+    TestClient client(m_broker->port(), "#");
+    QVERIFY(client.start());
+    QVERIFY(startBridge({"--device", "0"}));
+    QProcess second;
+    QVERIFY(startSecondBridge(second, {}));
+    QVERIFY(client.waitFor("krtusb/VA-0002/availability", "online"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retainedLines("homeassistant/#", 66).size(), 64, kSettleMs);
+
+    // Every topic and ID of one bridge names its own board only.
+    QSet<QString> ids;
+    for (const QString &line : m_broker->retainedLines("homeassistant/#", 64)) {
+        const QString topic = line.section(' ', 0, 0);
+        const QJsonObject config = QJsonDocument::fromJson(line.section(' ', 1).toUtf8()).object();
+        const QString board = topic.contains("VA-0001") ? "VA-0001" : "VA-0002";
+        QVERIFY2(topic.contains(board) && !topic.contains(board == "VA-0001" ? "VA-0002" : "VA-0001"),
+                 qPrintable(topic));
+        const QString id = config["unique_id"].toString();
+        QVERIFY2(id.contains(board) && !ids.contains(id), qPrintable(id));
+        ids.insert(id);
+        QVERIFY2(config["state_topic"].toString().startsWith("krtusb/" + board + "/"), qPrintable(line));
+        QCOMPARE(config["device"]["identifiers"].toArray().first().toString().contains(board), true);
+    }
+    QCOMPARE(ids.size(), 64);
+
+    client.publish("krtusb/VA-0001/output/9/set", "ON");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(9, 0), 0, kSettleMs);
+    client.publish("krtusb/VA-0002/output/4/set", "TOGGLE");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(4, 1), 0, kSettleMs);
+    QVERIFY(client.waitFor("krtusb/VA-0002/output/4/state", "ON"));
+    QCOMPARE(outputBit(9, 1), 1);
+    QCOMPARE(outputBit(4, 0), 1);
+
+    second.terminate();
+    QVERIFY(second.waitForFinished(kSettleMs));
+    QVERIFY(client.waitFor("krtusb/VA-0002/availability", "offline"));
+    QCOMPARE(m_broker->retained("krtusb/VA-0001/availability"), "online");
+    for (const TestClient::Message &message : client.messages())
+        QVERIFY2(!(message.topic == "krtusb/VA-0001/availability" && message.payload == "offline"),
+                 "the other bridge's end took this board offline");
+}
+
+void TestKrtusbMqttBroker::sharedClientIdBacksOffAndKeepsTheServedBoardOnline()
+{
+    // Two hosts that kept one base topic and one client ID: whichever
+    // bridge the broker dropped last, the other one serves the topic.
+    m_board->useConfig("device 0 serial=VA-0001\ndevice 1 serial=VA-0002\n");
+    TestClient client(m_broker->port(), "shared/availability");
+    QVERIFY(client.start());
+    const QByteArray settings = "client_id = krtusb-test\nbase_topic = shared\n";
+    m_bridge.setProcessChannelMode(QProcess::MergedChannels);
+    m_bridge.start(KRTUSB_MQTT_PATH, {"--config", writeConfig(settings), "--device", "0"});
+    QVERIFY(client.waitFor("shared/availability", "online"));
+    QProcess second;
+    QVERIFY(startSecondBridge(second, {}));
+
+    QByteArray log;
+    for (QDeadlineTimer watched(8000); !watched.hasExpired();) {
+        m_bridge.waitForReadyRead(50);
+        second.waitForReadyRead(50);
+        log += m_bridge.readAll() + second.readAll();
+    }
+    QVERIFY2(log.contains("another client connected with the same client ID"), log.constData());
+    // Each drop doubles the wait: 1, 2, 4 s. Taking over from each other
+    // at once gave dozens a second.
+    const QList<TestClient::Message> messages = client.messages();
+    const auto connections = std::count_if(messages.begin(), messages.end(), [](const TestClient::Message &message) {
+        return message.payload == "online";
+    });
+    QVERIFY2(connections >= 2 && connections <= 7, qPrintable(QString("%1 connections").arg(connections)));
+    // An offline that the drop publishes comes before the other's online.
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (messages[i].payload != "offline" || messages[i].retained)
+            continue;
+        const bool answered = i + 1 < messages.size() && messages[i + 1].payload == "online"
+            && messages[i + 1].arrived - messages[i].arrived < std::chrono::seconds(1);
+        QVERIFY2(answered, qPrintable(QString("offline %1 of %2 not followed by online").arg(i).arg(messages.size())));
+    }
+    second.terminate();
+    QVERIFY(second.waitForFinished(kSettleMs));
+}
+
+void TestKrtusbMqttBroker::interlockHoldsUnderABurstOfCommands()
+{
+    QVERIFY(startBridge({}, "interlock = 0,1,2 5,6\n"));
+    TestClient client(m_broker->port(), "krtusb/VA-0001/output/+/state");
+    QVERIFY(client.start());
+
+    std::atomic<bool> reading = true;
+    std::atomic<int> reads = 0;
+    std::atomic<int> together = 0;
+    std::thread reader([&] {
+        while (reading) {
+            std::array<uint8_t, 4> bytes{};
+            if (DIO_ReadAll(0, bytes.data()) == KRTUSB_OK) {
+                const uint16_t energized = uint16_t(~(bytes[0] | bytes[1] << 8));
+                if (std::popcount(unsigned(energized & 0x07)) > 1 || std::popcount(unsigned(energized & 0x60)) > 1)
+                    ++together;
+                ++reads;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    QRandomGenerator random(25);
+    const QList<int> outputs{0, 1, 2, 5, 6};
+    const QList<QByteArray> commands{"ON", "OFF", "TOGGLE", "0", "1"};
+    for (int i = 0; i < 200; ++i) {
+        const int output = outputs[random.bounded(outputs.size())];
+        if (random.bounded(5) == 0)
+            client.publish(QString("krtusb/VA-0001/output/%1/pulse").arg(output),
+                           QByteArray::number(random.bounded(1, 30)));
+        else
+            client.publish(QString("krtusb/VA-0001/output/%1/set").arg(output),
+                           commands[random.bounded(commands.size())]);
+    }
+    // Queued after the burst, so done once the bridge has carried it out.
+    client.publish("krtusb/VA-0001/output/15/set", "ON");
+    const bool done = bool(client.waitFor("krtusb/VA-0001/output/15/state", "ON", 0, std::chrono::seconds(30)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the last pulses end
+    reading = false;
+    reader.join();
+    QVERIFY(done);
+    QVERIFY2(reads > 50, qPrintable(QString("%1 reads").arg(reads)));
+    QCOMPARE(together.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbMqttBroker)

@@ -13,6 +13,9 @@ enum ExitCode : int {
     kExitConfig = 3,
     kExitState = 4,
     kExitOutput = 5,
+    // Plus the signal's number: a command cut short by SIGINT (130),
+    // SIGTERM (143) or SIGHUP (129), after it put back what it had changed.
+    kExitSignalBase = 128,
 };
 
 // A command line that cannot be carried out as typed.
