@@ -144,10 +144,12 @@ void Bridge::publishLevels(const BoardDevice::Levels &levels, bool all)
 {
     for (int n = 0; n < KRTUSB_OUTPUT_COUNT; ++n)
         if (all || ((levels.outputs ^ m_published->outputs) >> n & 1))
-            m_broker.publish(m_topics.outputState(n), outputOnOff(levels.outputs, n));
+            m_broker.publish(m_topics.outputState(n), outputOnOff(levels.outputs, n),
+                             BrokerConnection::Delivery::Unacknowledged);
     for (int n = 0; n < KRTUSB_INPUT_COUNT; ++n)
         if (all || ((levels.inputs ^ m_published->inputs) >> n & 1))
-            m_broker.publish(m_topics.inputState(n), onOff(levels.inputs, n));
+            m_broker.publish(m_topics.inputState(n), onOff(levels.inputs, n),
+                             BrokerConnection::Delivery::Unacknowledged);
 }
 
 void Bridge::message(const QString &topic, const QByteArray &payload, bool retained)

@@ -180,14 +180,15 @@ void BrokerConnection::onMessage(mosquitto *, void *self, const mosquitto_messag
                                     message->retain);
 }
 
-void BrokerConnection::publish(const QString &topic, const QByteArray &payload)
+void BrokerConnection::publish(const QString &topic, const QByteArray &payload, Delivery delivery)
 {
     // The client library would queue it for the next connection, after
     // which it is stale: connected() republishes everything anyway.
     if (!m_online)
         return;
     const QByteArray name = topic.toUtf8();
-    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), kQos, true);
+    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
+                      delivery == Delivery::Acknowledged ? kQos : 0, true);
 }
 
 void BrokerConnection::clearRetained(const QString &topic) { publish(topic, QByteArray()); }

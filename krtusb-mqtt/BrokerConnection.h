@@ -40,9 +40,16 @@ public:
     ~BrokerConnection() override;
 
     void start();
+    // How a message goes out. A state message follows every change and is
+    // published afresh on each connection, so it needs no acknowledgement;
+    // and a broker acknowledging it would hold the next command behind
+    // that small packet (Nagle's algorithm, unless the broker sets
+    // TCP_NODELAY) until this side's delayed ACK, about 40 ms.
+    enum class Delivery { Acknowledged, Unacknowledged };
+
     // Retained messages and subscriptions go out at once when connected and
     // are dropped otherwise: on connecting, connected() asks for them again.
-    void publish(const QString &topic, const QByteArray &payload);
+    void publish(const QString &topic, const QByteArray &payload, Delivery delivery = Delivery::Acknowledged);
     // Removes the retained message of a topic.
     void clearRetained(const QString &topic);
     void subscribe(const QString &filter);
