@@ -29,6 +29,7 @@ QString printable(const QByteArray &bytes)
 void ignored(const QString &topic, const QByteArray &payload, const QString &why)
 {
     StateLog::write(
+        StateLog::Priority::Warning,
         QStringLiteral("ignored '%1' on %2: %3").arg(printable(payload.left(64)), printable(topic.toUtf8()), why));
 }
 
@@ -62,7 +63,10 @@ Bridge::Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topic
     connect(&m_broker, &BrokerConnection::connected, this, &Bridge::brokerConnected, Qt::QueuedConnection);
     connect(&m_broker, &BrokerConnection::messageArrived, this, &Bridge::message, Qt::QueuedConnection);
     connect(
-        &m_broker, &BrokerConnection::stateChanged, this, [this](const QString &state) { m_brokerLog.note(state); },
+        &m_broker, &BrokerConnection::stateChanged, this,
+        [this](const QString &state, bool trouble) {
+            m_brokerLog.note(trouble ? StateLog::Priority::Warning : StateLog::Priority::Info, state);
+        },
         Qt::QueuedConnection);
 }
 
@@ -124,7 +128,7 @@ void Bridge::poll()
 {
     const auto levels = m_board.read();
     if (!levels) {
-        m_boardLog.note(m_board.problem());
+        m_boardLog.note(StateLog::Priority::Warning, m_board.problem());
         if (m_published) {
             m_published.reset();
             publishAvailability();
@@ -132,6 +136,7 @@ void Bridge::poll()
         return;
     }
     m_boardLog.note(
+        StateLog::Priority::Info,
         QStringLiteral("device %1 (%2) answers").arg(m_board.identity().index).arg(m_board.identity().name));
     const bool cameBack = !m_published;
     publishLevels(*levels, cameBack);
@@ -173,7 +178,8 @@ void Bridge::message(const QString &topic, const QByteArray &payload, bool retai
         // equipment at every start of the bridge.
         if (!m_retainedSeen.contains(topic)) {
             m_retainedSeen.insert(topic);
-            StateLog::write(QStringLiteral("%1 held a retained command '%2': not carried out, and removed; "
+            StateLog::write(StateLog::Priority::Warning,
+                            QStringLiteral("%1 held a retained command '%2': not carried out, and removed; "
                                            "publish commands without the retain flag")
                                 .arg(printable(topic.toUtf8()), printable(payload.left(64))));
         }
@@ -196,7 +202,7 @@ void Bridge::command(const Topics::CommandTarget &target, const QString &topic, 
     }
     const auto before = m_board.read();
     if (!before) {
-        m_boardLog.note(m_board.problem());
+        m_boardLog.note(StateLog::Priority::Warning, m_board.problem());
         return;
     }
     const bool presentBit = before->outputs >> target.output & 1;
@@ -228,12 +234,12 @@ bool Bridge::energise(int output, bool on)
             m_pulses[other].stop();
             // The output stays off unless its partners are known to be off.
             if (!m_board.write(other, true)) {
-                m_boardLog.note(m_board.problem());
+                m_boardLog.note(StateLog::Priority::Warning, m_board.problem());
                 return false;
             }
         }
     if (!m_board.write(output, !on)) {
-        m_boardLog.note(m_board.problem());
+        m_boardLog.note(StateLog::Priority::Warning, m_board.problem());
         return false;
     }
     return true;

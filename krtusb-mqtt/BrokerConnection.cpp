@@ -132,13 +132,15 @@ void BrokerConnection::run()
                                   .arg(where())
                                   .arg(std::chrono::duration_cast<std::chrono::seconds>(lasted).count())
                                   .arg(m_clientId)
-                                  .arg(delay));
+                                  .arg(delay),
+                              true);
         else
             emit stateChanged(
                 QStringLiteral("%1: %2 (%3); trying again with back-off up to %4 s")
                     .arg(where(),
                          m_acceptedThisTime ? QStringLiteral("connection lost") : QStringLiteral("cannot connect"), why)
-                    .arg(kLongestDelaySeconds));
+                    .arg(kLongestDelaySeconds),
+                true);
         waitBeforeRetry(delay);
         delay = std::min(delay * 2, kLongestDelaySeconds);
     }
@@ -162,7 +164,7 @@ void BrokerConnection::onConnect(mosquitto *, void *self, int code)
     connection->m_acceptedThisTime = true;
     connection->m_acceptedAt = std::chrono::steady_clock::now();
     connection->m_online = true;
-    emit connection->stateChanged(QStringLiteral("%1: connected").arg(connection->where()));
+    emit connection->stateChanged(QStringLiteral("%1: connected").arg(connection->where()), false);
     emit connection->connected();
 }
 

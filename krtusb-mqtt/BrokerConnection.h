@@ -59,8 +59,9 @@ public:
 
 signals:
     void connected();
-    // A sentence for the log: how the session stands now.
-    void stateChanged(const QString &description);
+    // A sentence for the log: how the session stands now; trouble when it
+    // is lost or cannot be had.
+    void stateChanged(const QString &description, bool trouble);
     // retained: the broker kept it, rather than someone sending it now.
     void messageArrived(const QString &topic, const QByteArray &payload, bool retained);
 

@@ -1,6 +1,7 @@
 #include "BridgeRunner.h"
 #include "CommandLine.h"
 #include "SettingsFile.h"
+#include "StateLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,7 +13,7 @@ namespace {
 constexpr int kBadCommandLine = 2;
 constexpr int kBadConfiguration = 3;
 
-void complain(const char *what) { std::fprintf(stderr, "krtusb-mqtt: %s\n", what); }
+void complain(const char *what) { StateLog::write(StateLog::Priority::Error, QString::fromLocal8Bit(what)); }
 
 } // namespace
 

@@ -8,6 +8,9 @@
 #include <QtTest>
 #include <atomic>
 #include <csignal>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 
 namespace {
@@ -82,6 +85,7 @@ private slots:
     void twoBoardsTwoBridgesStayApart();
     void sharedClientIdBacksOffAndKeepsTheServedBoardOnline();
     void interlockHoldsUnderABurstOfCommands();
+    void serviceManagerHearsReadyWatchdogAndStopping();
 
 private:
     // A second bridge, for device 1, with its output on the test's.
@@ -594,6 +598,56 @@ void TestKrtusbMqttBroker::interlockHoldsUnderABurstOfCommands()
     QVERIFY(done);
     QVERIFY2(reads > 50, qPrintable(QString("%1 reads").arg(reads)));
     QCOMPARE(together.load(), 0);
+}
+
+void TestKrtusbMqttBroker::serviceManagerHearsReadyWatchdogAndStopping()
+{
+    // systemd's side: a datagram socket for the notifications, and the
+    // journal's stream variable naming the bridge's standard error.
+    const QByteArray socketPath = QFile::encodeName(m_dir->filePath("notify"));
+    const int notify = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    QVERIFY(notify >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ::unlink(socketPath.constData());
+    QCOMPARE(::bind(notify, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("NOTIFY_SOCKET", QString::fromLocal8Bit(socketPath));
+    environment.insert("WATCHDOG_USEC", "200000");
+    m_bridge.setProcessEnvironment(environment);
+    m_bridge.setProcessChannelMode(QProcess::SeparateChannels);
+    m_bridge.start("/bin/sh",
+                   {"-c", "JOURNAL_STREAM=$(stat -L -c %d:%i /proc/self/fd/2) exec \"$0\" \"$@\"", KRTUSB_MQTT_PATH,
+                    "--config", writeConfig({})});
+    QStringList heard;
+    const auto hear = [&](const QString &what) {
+        for (QDeadlineTimer deadline(kSettleMs); !deadline.hasExpired();) {
+            if (heard.contains(what))
+                return true;
+            pollfd ready{notify, POLLIN, 0};
+            if (::poll(&ready, 1, 100) == 1) {
+                char buffer[512];
+                const ssize_t n = ::recv(notify, buffer, sizeof buffer, 0);
+                if (n > 0)
+                    heard += QString::fromUtf8(buffer, n).split('\n');
+            }
+        }
+        return heard.contains(what);
+    };
+    QVERIFY2(hear("READY=1"), qPrintable(heard.join('|')));
+    QVERIFY2(heard.contains("STATUS=board VA-0001 on topics krtusb/VA-0001/…"), qPrintable(heard.join('|')));
+    heard.clear();
+    QVERIFY2(hear("WATCHDOG=1"), qPrintable(heard.join('|')));
+    m_bridge.terminate();
+    QVERIFY(hear("STOPPING=1"));
+    QVERIFY(m_bridge.waitForFinished(kSettleMs));
+    ::close(notify);
+    const QByteArray log = m_bridge.readAllStandardError();
+    QVERIFY2(log.startsWith("<6>device 0 (USB-VARN-16, board ID VA-0001) on topics krtusb/VA-0001/"), log.constData());
+    for (const QByteArray &line : log.split('\n'))
+        QVERIFY2(line.isEmpty() || QRegularExpression("^<[3-6]>").match(QString::fromUtf8(line)).hasMatch(),
+                 line.constData());
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbMqttBroker)

@@ -4,6 +4,7 @@
 #include "Interlock.h"
 #include "Discovery.h"
 #include "SettingsFile.h"
+#include "StateLog.h"
 #include "SwitchCommand.h"
 #include "Topics.h"
 
@@ -18,6 +19,8 @@ private slots:
     void settingsFileIsRead();
     void badSettingsNameFileAndLine_data();
     void badSettingsNameFileAndLine();
+    void logLinesCarryJournalPriorities_data();
+    void logLinesCarryJournalPriorities();
     void settingsFileOthersMayChangeIsRefused_data();
     void settingsFileOthersMayChangeIsRefused();
     void commandLineOverridesFile();
@@ -91,6 +94,31 @@ void TestKrtusbMqttParts::badSettingsNameFileAndLine()
     } catch (const SettingsFile::Error &e) {
         QCOMPARE(QString::fromUtf8(e.what()), message);
     }
+}
+
+void TestKrtusbMqttParts::logLinesCarryJournalPriorities_data()
+{
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("toJournal");
+    QTest::addColumn<QByteArray>("written");
+    using P = StateLog::Priority;
+    QTest::newRow("error") << int(P::Error) << "refused" << true << QByteArray("<3>refused\n");
+    QTest::newRow("warning") << int(P::Warning) << "lost" << true << QByteArray("<4>lost\n");
+    QTest::newRow("notice") << int(P::Notice) << "note" << true << QByteArray("<5>note\n");
+    QTest::newRow("info") << int(P::Info) << "connected" << true << QByteArray("<6>connected\n");
+    QTest::newRow("terminal") << int(P::Error) << "refused" << false << QByteArray("krtusb-mqtt: refused\n");
+    // A payload with a newline must not make a second line of no priority.
+    QTest::newRow("newline inside") << int(P::Warning) << "a\n<3>b" << true << QByteArray("<4>a <3>b\n");
+}
+
+void TestKrtusbMqttParts::logLinesCarryJournalPriorities()
+{
+    QFETCH(int, priority);
+    QFETCH(QString, line);
+    QFETCH(bool, toJournal);
+    QFETCH(QByteArray, written);
+    QCOMPARE(StateLog::formatted(StateLog::Priority(priority), line, toJournal), written);
 }
 
 void TestKrtusbMqttParts::settingsFileOthersMayChangeIsRefused_data()
