@@ -26,13 +26,6 @@ QString printable(const QByteArray &bytes)
     return text;
 }
 
-void ignored(const QString &topic, const QByteArray &payload, const QString &why)
-{
-    StateLog::write(
-        StateLog::Priority::Warning,
-        QStringLiteral("ignored '%1' on %2: %3").arg(printable(payload.left(64)), printable(topic.toUtf8()), why));
-}
-
 // Plain decimal milliseconds, 1 to kLongestPulseMs.
 std::optional<int> pulseLength(const QByteArray &payload)
 {
@@ -44,6 +37,27 @@ std::optional<int> pulseLength(const QByteArray &payload)
 }
 
 } // namespace
+
+void Bridge::ignored(const QString &topic, const QByteArray &payload, const QString &why)
+{
+    m_complaints.complain(
+        why, QStringLiteral("ignored '%1' on %2: %3").arg(printable(payload.left(64)), printable(topic.toUtf8()), why));
+}
+
+void Bridge::reportDropped()
+{
+    const BrokerConnection::Dropped dropped = m_broker.takeDropped();
+    if (dropped.tooLong > 0)
+        m_complaints.complain(QStringLiteral("too long"),
+                              QStringLiteral("dropped %1 command(s) of more than %2 bytes, unread")
+                                  .arg(dropped.tooLong)
+                                  .arg(BrokerConnection::kLongestPayload));
+    if (dropped.tooMany > 0)
+        m_complaints.complain(QStringLiteral("too many"),
+                              QStringLiteral("dropped %1 message(s): more than %2 were waiting to be handled")
+                                  .arg(dropped.tooMany)
+                                  .arg(BrokerConnection::kMostWaiting));
+}
 
 Bridge::Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topics, DiscoverySource discovery,
                QByteArray info, Interlock interlock, int periodMs, QObject *parent)
@@ -62,6 +76,7 @@ Bridge::Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topic
     }
     connect(&m_broker, &BrokerConnection::connected, this, &Bridge::brokerConnected, Qt::QueuedConnection);
     connect(&m_broker, &BrokerConnection::messageArrived, this, &Bridge::message, Qt::QueuedConnection);
+    connect(&m_broker, &BrokerConnection::messagesDropped, this, &Bridge::reportDropped, Qt::QueuedConnection);
     connect(
         &m_broker, &BrokerConnection::stateChanged, this,
         [this](const QString &state, bool trouble) {

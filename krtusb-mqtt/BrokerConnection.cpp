@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 namespace {
 
@@ -24,6 +25,10 @@ constexpr auto kGoodbyeDeadline = std::chrono::seconds(2);
 constexpr int kQos = 1;
 // MQTT 5's reason code for "another client connected with this client ID".
 constexpr int kSessionTakenOver = 0x8E;
+// A PUBLISH of the longest command: fixed header, the longest command topic
+// (a base topic of 200 bytes and /output/15/pulse), packet ID, properties,
+// payload; with room to spare.
+constexpr uint32_t kLongestPacket = 1024;
 
 QByteArray bytesOrNull(const QString &text) { return text.isEmpty() ? QByteArray() : text.toUtf8(); }
 
@@ -59,6 +64,10 @@ BrokerConnection::BrokerConnection(const BridgeSettings &settings, const QString
     mosquitto_connect_callback_set(m_client, &BrokerConnection::onConnect);
     mosquitto_disconnect_v5_callback_set(m_client, &BrokerConnection::onDisconnect);
     mosquitto_message_callback_set(m_client, &BrokerConnection::onMessage);
+    // Queued behind the receivers' handling of each message: what is
+    // counted is what waits in the receiving thread's queue.
+    connect(
+        this, &BrokerConnection::messageArrived, this, [this] { --m_waiting; }, Qt::QueuedConnection);
     const QByteArray will = willTopic.toUtf8();
     mosquitto_will_set(m_client, will.constData(), int(willPayload.size()), willPayload.constData(), kQos, true);
     if (!settings.username.isEmpty()) {
@@ -102,7 +111,11 @@ void BrokerConnection::run()
     int delay = kFirstDelaySeconds;
     while (!m_finishing) {
         m_acceptedThisTime = false;
-        int code = mosquitto_connect(m_client, m_host.constData(), m_port, kKeepAliveSeconds);
+        mosquitto_property *properties = nullptr;
+        mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, kLongestPacket);
+        int code =
+            mosquitto_connect_bind_v5(m_client, m_host.constData(), m_port, kKeepAliveSeconds, nullptr, properties);
+        mosquitto_property_free_all(&properties);
         std::chrono::steady_clock::time_point goodbyeDeadline{};
         while (code == MOSQ_ERR_SUCCESS) {
             code = mosquitto_loop(m_client, kLoopTimeoutMs, 1);
@@ -177,9 +190,28 @@ void BrokerConnection::onDisconnect(mosquitto *, void *self, int code, const mqt
 void BrokerConnection::onMessage(mosquitto *, void *self, const mosquitto_message *message)
 {
     auto *connection = static_cast<BrokerConnection *>(self);
+    // Checked before anything is copied.
+    if (message->payloadlen > kLongestPayload)
+        return connection->drop(connection->m_droppedTooLong);
+    if (connection->m_waiting >= kMostWaiting)
+        return connection->drop(connection->m_droppedTooMany);
+    ++connection->m_waiting;
     emit connection->messageArrived(QString::fromUtf8(message->topic),
                                     QByteArray(static_cast<const char *>(message->payload), message->payloadlen),
                                     message->retain);
+}
+
+void BrokerConnection::drop(std::atomic<int> &counter)
+{
+    ++counter;
+    if (!m_dropsSignalled.exchange(true))
+        emit messagesDropped();
+}
+
+BrokerConnection::Dropped BrokerConnection::takeDropped()
+{
+    m_dropsSignalled = false;
+    return {m_droppedTooLong.exchange(0), m_droppedTooMany.exchange(0)};
 }
 
 void BrokerConnection::publish(const QString &topic, const QByteArray &payload, Delivery delivery)

@@ -39,6 +39,23 @@ public:
                      QObject *parent = nullptr);
     ~BrokerConnection() override;
 
+    // The largest payload a command may have; longer ones are dropped
+    // unread. The broker is asked (MQTT 5's maximum packet size) not to
+    // send packets much longer than such a command at all.
+    static constexpr int kLongestPayload = 256;
+    // Messages handed over but not yet handled on the receiving thread;
+    // beyond it, what arrives is dropped, so that a flood cannot fill the
+    // memory faster than the board is switched.
+    static constexpr int kMostWaiting = 256;
+
+    struct Dropped
+    {
+        int tooLong = 0;
+        int tooMany = 0;
+    };
+    // What was dropped since the last call.
+    Dropped takeDropped();
+
     void start();
     // How a message goes out. A state message follows every change and is
     // published afresh on each connection, so it needs no acknowledgement;
@@ -64,10 +81,13 @@ signals:
     void stateChanged(const QString &description, bool trouble);
     // retained: the broker kept it, rather than someone sending it now.
     void messageArrived(const QString &topic, const QByteArray &payload, bool retained);
+    // Messages were dropped (see takeDropped); sent once until they are taken.
+    void messagesDropped();
 
 private:
     void run();
     void waitBeforeRetry(int seconds);
+    void drop(std::atomic<int> &counter);
     QString where() const;
 
     static void onConnect(mosquitto *, void *self, int code);
@@ -87,6 +107,10 @@ private:
     QString m_refusal;
     // The broker ended the session because another client took the ID.
     std::atomic<bool> m_takenOver = false;
+    std::atomic<int> m_waiting = 0;
+    std::atomic<int> m_droppedTooLong = 0;
+    std::atomic<int> m_droppedTooMany = 0;
+    std::atomic<bool> m_dropsSignalled = false;
     std::mutex m_mutex;
     std::condition_variable m_wake;
 };

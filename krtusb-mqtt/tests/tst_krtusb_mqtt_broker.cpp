@@ -86,6 +86,7 @@ private slots:
     void sharedClientIdBacksOffAndKeepsTheServedBoardOnline();
     void interlockHoldsUnderABurstOfCommands();
     void serviceManagerHearsReadyWatchdogAndStopping();
+    void floodsAreBoundedAndTheNextCommandWorks();
 
 private:
     // A second bridge, for device 1, with its output on the test's.
@@ -612,14 +613,15 @@ void TestKrtusbMqttBroker::serviceManagerHearsReadyWatchdogAndStopping()
     std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
     ::unlink(socketPath.constData());
     QCOMPARE(::bind(notify, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QProcess bridge;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("NOTIFY_SOCKET", QString::fromLocal8Bit(socketPath));
     environment.insert("WATCHDOG_USEC", "200000");
-    m_bridge.setProcessEnvironment(environment);
-    m_bridge.setProcessChannelMode(QProcess::SeparateChannels);
-    m_bridge.start("/bin/sh",
-                   {"-c", "JOURNAL_STREAM=$(stat -L -c %d:%i /proc/self/fd/2) exec \"$0\" \"$@\"", KRTUSB_MQTT_PATH,
-                    "--config", writeConfig({})});
+    bridge.setProcessEnvironment(environment);
+    bridge.setProcessChannelMode(QProcess::SeparateChannels);
+    bridge.start("/bin/sh",
+                 {"-c", "JOURNAL_STREAM=$(stat -L -c %d:%i /proc/self/fd/2) exec \"$0\" \"$@\"", KRTUSB_MQTT_PATH,
+                  "--config", writeConfig({})});
     QStringList heard;
     const auto hear = [&](const QString &what) {
         for (QDeadlineTimer deadline(kSettleMs); !deadline.hasExpired();) {
@@ -639,15 +641,64 @@ void TestKrtusbMqttBroker::serviceManagerHearsReadyWatchdogAndStopping()
     QVERIFY2(heard.contains("STATUS=board VA-0001 on topics krtusb/VA-0001/…"), qPrintable(heard.join('|')));
     heard.clear();
     QVERIFY2(hear("WATCHDOG=1"), qPrintable(heard.join('|')));
-    m_bridge.terminate();
+    bridge.terminate();
     QVERIFY(hear("STOPPING=1"));
-    QVERIFY(m_bridge.waitForFinished(kSettleMs));
+    QVERIFY(bridge.waitForFinished(kSettleMs));
     ::close(notify);
-    const QByteArray log = m_bridge.readAllStandardError();
+    const QByteArray log = bridge.readAllStandardError();
     QVERIFY2(log.startsWith("<6>device 0 (USB-VARN-16, board ID VA-0001) on topics krtusb/VA-0001/"), log.constData());
     for (const QByteArray &line : log.split('\n'))
         QVERIFY2(line.isEmpty() || QRegularExpression("^<[3-6]>").match(QString::fromUtf8(line)).hasMatch(),
                  line.constData());
+}
+
+void TestKrtusbMqttBroker::floodsAreBoundedAndTheNextCommandWorks()
+{
+    m_bridge.setProcessChannelMode(QProcess::MergedChannels);
+    m_bridge.start(KRTUSB_MQTT_PATH, {"--config", writeConfig({})});
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/availability"), QByteArray("online"), kSettleMs);
+    TestClient states(m_broker->port(), "krtusb/VA-0001/output/5/state");
+    QVERIFY(states.start());
+    TestClient sender(m_broker->port(), "krtusb/VA-0001/info");
+    QVERIFY(sender.start());
+    QElapsedTimer flooding;
+    flooding.start();
+
+    sender.publish("krtusb/VA-0001/output/1/set", QByteArray(50 * 1024 * 1024, 'N'));
+    sender.publish("krtusb/VA-0001/output/1/set", "ON" + QByteArray(300, ' '));
+    for (int i = 0; i < 20000; ++i)
+        sender.publish("krtusb/VA-0001/output/2/set", "junk");
+    // The broker keeps at most 1000 messages queued for a slow client and
+    // drops the rest, so the command is repeated until the flood has drained.
+    bool switched = false;
+    for (int attempt = 0; attempt < 30 && !switched; ++attempt) {
+        sender.publish("krtusb/VA-0001/output/5/set", "ON");
+        switched = bool(states.waitFor("krtusb/VA-0001/output/5/state", "ON", 0, std::chrono::seconds(2)));
+    }
+    QVERIFY(switched);
+    const qint64 seconds = flooding.elapsed() / 1000;
+
+    QFile status(QString("/proc/%1/status").arg(m_bridge.processId()));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmHWM:");
+    const QByteArray peak = text.mid(at, text.indexOf('\n', at) - at);
+    const qint64 peakKb = peak.mid(6).trimmed().split(' ').value(0).toLongLong();
+    QVERIFY2(peakKb > 0 && peakKb < 64 * 1024, peak.constData());
+    QCOMPARE(outputBit(1), 1);
+    QCOMPARE(outputBit(2), 1);
+
+    // The held-back count comes a second after the last line of its kind.
+    QByteArray log;
+    for (QDeadlineTimer deadline(kSettleMs); !deadline.hasExpired() && !log.contains("more like it not logged");) {
+        m_bridge.waitForReadyRead(100);
+        log += m_bridge.readAll();
+    }
+    const QList<QByteArray> lines = log.split('\n');
+    const auto junkLines = std::count_if(lines.cbegin(), lines.cend(),
+                                         [](const QByteArray &line) { return line.contains("send ON, OFF"); });
+    QVERIFY2(junkLines >= 2 && junkLines <= seconds + 3, log.right(2000).constData());
+    QVERIFY2(log.contains("more like it not logged: send ON, OFF"), log.right(2000).constData());
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbMqttBroker)
