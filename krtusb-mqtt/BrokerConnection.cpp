@@ -1,5 +1,7 @@
 #include "BrokerConnection.h"
 
+#include "TlsProbe.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -48,7 +50,8 @@ struct LibraryUse
 
 BrokerConnection::BrokerConnection(const BridgeSettings &settings, const QString &willTopic,
                                    const QByteArray &willPayload, QObject *parent)
-    : QObject(parent), m_host(settings.host.toUtf8()), m_port(settings.port), m_clientId(settings.clientId)
+    : QObject(parent), m_host(settings.host.toUtf8()), m_port(settings.port), m_clientId(settings.clientId),
+      m_caFile(settings.caFile)
 {
     static LibraryUse library;
     const QByteArray clientId = bytesOrNull(settings.clientId);
@@ -137,6 +140,14 @@ void BrokerConnection::run()
             std::lock_guard lock(m_mutex);
             why = m_refusal.isEmpty() ? reason(code) : m_refusal;
             m_refusal.clear();
+        }
+        if (code == MOSQ_ERR_TLS && !m_acceptedThisTime) {
+            const QString tlsWhy = TlsProbe::failure(m_host, m_port, m_caFile);
+            if (!tlsWhy.isEmpty())
+                why =
+                    QStringLiteral("TLS: %1; the broker's certificate was checked against %2 for the name %3")
+                        .arg(tlsWhy, m_caFile.isEmpty() ? QStringLiteral("the system's trusted authorities") : m_caFile,
+                             QString::fromUtf8(m_host));
         }
         if (takenOver)
             emit stateChanged(QStringLiteral("%1: the broker dropped this session %2 s after accepting it: another "

@@ -100,6 +100,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_finishing = false;
     QString m_clientId;
+    QString m_caFile;
     std::atomic<bool> m_acceptedThisTime = false;
     std::atomic<std::chrono::steady_clock::time_point> m_acceptedAt{};
     // Between the broker's acceptance and the end of that connection.

@@ -10,7 +10,7 @@ packages=(
   libjpeg62-turbo-dev libxcb1-dev
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
   desktop-file-utils appstream groff-base
-  libmosquitto-dev libsystemd-dev mosquitto mosquitto-clients openssl
+  libmosquitto-dev libssl-dev libsystemd-dev mosquitto mosquitto-clients openssl
   dpkg-dev lintian file
   "$@"
 )

@@ -44,6 +44,41 @@ Run runProgram(const QString &program, const QStringList &arguments)
     return run;
 }
 
+bool openssl(const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start("openssl", arguments);
+    return process.waitForFinished(20000) && process.exitCode() == 0;
+}
+
+// A certificate for 127.0.0.1 from the test broker's CA that expired in
+// 2020, and a CA of its own that signed nothing the broker has.
+bool makeBadCertificates(const QString &folder)
+{
+    QFile config(folder + "/expired.cnf");
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    config.write("[ca]\ndefault_ca = test\n[test]\ndatabase = index.txt\nnew_certs_dir = .\nserial = serial\n"
+                 "default_md = sha256\npolicy = any\ncopy_extensions = copy\n[any]\ncommonName = supplied\n");
+    config.close();
+    QFile(folder + "/index.txt").open(QIODevice::WriteOnly);
+    QFile serial(folder + "/serial");
+    serial.open(QIODevice::WriteOnly);
+    serial.write("1000\n");
+    serial.close();
+    return openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "expired.key", "-out",
+                    "expired.csr"},
+                   folder)
+        && openssl({"ca", "-batch", "-config", "expired.cnf", "-cert", "ca.pem", "-keyfile", "ca.key", "-in",
+                    "expired.csr", "-out", "expired.pem", "-startdate", "20200101000000Z", "-enddate",
+                    "20200102000000Z", "-extfile", "server.ext", "-notext"},
+                   folder)
+        && openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=other CA", "-keyout",
+                    "other-ca.key", "-out", "other-ca.pem"},
+                   folder);
+}
+
 // Output bit n as `krtusb read` reports it (1 = de-energised).
 int outputBit(int n, int device = 0)
 {
@@ -87,6 +122,8 @@ private slots:
     void interlockHoldsUnderABurstOfCommands();
     void serviceManagerHearsReadyWatchdogAndStopping();
     void floodsAreBoundedAndTheNextCommandWorks();
+    void tlsFailuresNameTheirCause_data();
+    void tlsFailuresNameTheirCause();
 
 private:
     // A second bridge, for device 1, with its output on the test's.
@@ -699,6 +736,74 @@ void TestKrtusbMqttBroker::floodsAreBoundedAndTheNextCommandWorks()
                                          [](const QByteArray &line) { return line.contains("send ON, OFF"); });
     QVERIFY2(junkLines >= 2 && junkLines <= seconds + 3, log.right(2000).constData());
     QVERIFY2(log.contains("more like it not logged: send ON, OFF"), log.right(2000).constData());
+}
+
+void TestKrtusbMqttBroker::tlsFailuresNameTheirCause_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("listener"); // the broker's TLS or plain port, or an expired certificate's server
+    QTest::addColumn<QString>("caFile");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unknown CA")
+        << "127.0.0.1"
+        << "tls"
+        << "other-ca.pem"
+        << "TLS: self-signed certificate in certificate chain; the broker's certificate was checked "
+           "against FOLDER/other-ca.pem for the name 127.0.0.1";
+    QTest::newRow("expired") << "127.0.0.1"
+                             << "expired"
+                             << "ca.pem"
+                             << "TLS: certificate has expired; the broker's certificate was checked against "
+                                "FOLDER/ca.pem for the name 127.0.0.1";
+    QTest::newRow("host name mismatch") << "localhost"
+                                        << "tls"
+                                        << "ca.pem"
+                                        << "TLS: hostname mismatch; the broker's certificate was checked against "
+                                           "FOLDER/ca.pem for the name localhost";
+    QTest::newRow("not TLS") << "127.0.0.1"
+                             << "plain"
+                             << "ca.pem"
+                             << "TLS: no TLS handshake: the broker closed the connection; is port";
+}
+
+void TestKrtusbMqttBroker::tlsFailuresNameTheirCause()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, listener);
+    QFETCH(QString, caFile);
+    QFETCH(QString, expected);
+    const QString folder = m_dir->path();
+    QVERIFY(QFile::exists(folder + "/ca.pem")); // made by the broker's start
+    if (!QFile::exists(folder + "/expired.pem"))
+        QVERIFY(makeBadCertificates(folder));
+    QProcess server;
+    int port = listener == "tls" ? m_broker->tlsPort() : m_broker->port();
+    if (listener == "expired") {
+        port = TestBroker::freePort();
+        server.setWorkingDirectory(folder);
+        server.start("openssl",
+                     {"s_server", "-quiet", "-accept", QString("127.0.0.1:%1").arg(port), "-cert", "expired.pem",
+                      "-key", "expired.key"});
+        QVERIFY(server.waitForStarted());
+    }
+    m_bridge.setProcessChannelMode(QProcess::MergedChannels);
+    m_bridge.start(KRTUSB_MQTT_PATH,
+                   {"--config",
+                    writeConfig(QString("host = %1\nport = %2\ntls = on\nca_file = %3/%4\n")
+                                    .arg(host)
+                                    .arg(port)
+                                    .arg(folder, caFile)
+                                    .toUtf8())});
+    QByteArray log;
+    for (QDeadlineTimer deadline(kSettleMs * 2); !deadline.hasExpired() && !log.contains("TLS");) {
+        m_bridge.waitForReadyRead(100);
+        log += m_bridge.readAll();
+    }
+    m_bridge.waitForReadyRead(200);
+    log += m_bridge.readAll();
+    QVERIFY2(log.contains(expected.replace("FOLDER", folder).toUtf8()), log.constData());
+    server.kill();
+    server.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbMqttBroker)
