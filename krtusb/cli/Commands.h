@@ -38,6 +38,7 @@ public:
     int pulse(Arguments &arguments);
     int port(Arguments &arguments);
     int setInput(Arguments &arguments);
+    int names(Arguments &arguments);
     int plug(Arguments &arguments);
     int unplug(Arguments &arguments);
     int fault(Arguments &arguments);
