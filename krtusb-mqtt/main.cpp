@@ -4,6 +4,7 @@
 #include "ProgramCommandLine.h"
 #include "ProgramTranslations.h"
 #include "SettingsFile.h"
+#include "StateLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,7 +13,7 @@
 
 namespace {
 
-void complain(const char *what) { std::fprintf(stderr, "krtusb-mqtt: %s\n", what); }
+void complain(const char *what) { StateLog::write(StateLog::Priority::Error, QString::fromLocal8Bit(what)); }
 
 } // namespace
 

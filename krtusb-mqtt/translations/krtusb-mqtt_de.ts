@@ -112,8 +112,16 @@
         <translation>%1: die Konfiguration kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>%1 holds a password and other users can read it; make it yours alone with: chmod 600 %1</source>
-        <translation>%1 enthält ein Passwort, und andere Benutzer können es lesen; machen Sie die Datei mit chmod 600 %1 zu Ihrer allein</translation>
+        <source>%1: cannot examine the configuration: %2</source>
+        <translation>%1: die Konfiguration kann nicht geprüft werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 has mode %2: users other than its owner may change it, and with it which broker drives the board; make it writable by its owner alone with: chmod go-w %1</source>
+        <translation>%1 hat die Rechte %2: auch andere Benutzer als der Besitzer dürfen sie ändern und damit bestimmen, welcher Broker die Platine steuert; machen Sie sie nur für den Besitzer schreibbar mit: chmod go-w %1</translation>
+    </message>
+    <message>
+        <source>%1 has mode %2 and holds a password that other users can read; make it yours alone with: chmod 600 %1</source>
+        <translation>%1 hat die Rechte %2 und enthält ein Passwort, das andere Benutzer lesen können; machen Sie die Datei mit chmod 600 %1 zu Ihrer allein</translation>
     </message>
 </context>
 </TS>

@@ -45,6 +45,13 @@ inline constexpr std::array kCommands{
                                    "bit 'read' shows), toggle switches it over. OUTPUT is 0 to 15 or its\n"
                                    "channel name."),
                  &Commands::write},
+    CommandEntry{"pulse", "DEVICE OUTPUT MS [--names FILE]",
+                 QT_TRANSLATE_NOOP("krtusb", "energize an output for MS milliseconds, then de-energize it"),
+                 QT_TRANSLATE_NOOP("krtusb",
+                                   "Runs until the pulse ends; MS is 1 to 3600000. Ctrl+C, SIGTERM or SIGHUP\n"
+                                   "de-energize the output at once and end with status 128 + the signal's\n"
+                                   "number (130 for Ctrl+C). OUTPUT is 0 to 15 or its channel name."),
+                 &Commands::pulse},
     CommandEntry{"port", "DEVICE MASK", QT_TRANSLATE_NOOP("krtusb", "set all 16 outputs from a mask such as 0xFF00"),
                  QT_TRANSLATE_NOOP("krtusb",
                                    "Bit n of the 16-bit MASK is output n, as 'read' shows it:\n"

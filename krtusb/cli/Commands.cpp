@@ -12,6 +12,7 @@
 #include "NumberText.h"
 #include "ProgramCommandLine.h"
 #include "StatePath.h"
+#include "StopSignals.h"
 #include "TerminalText.h"
 #include "Watcher.h"
 #include "krtusb/krtusb.h"
@@ -26,6 +27,9 @@
 namespace krtusb {
 
 namespace {
+
+// An hour, as the MQTT bridge's pulse topic takes.
+constexpr uint32_t kLongestPulseMs = 3600000;
 
 int exitCodeFor(uint32_t status)
 {
@@ -276,6 +280,23 @@ int Commands::write(Arguments &arguments)
     check(DIO_Write1(device, output, outputBit(value, present, typed) ? -1 : 0), device,
           QT_TRANSLATE_NOOP("krtusb", "write"));
     return kExitOk;
+}
+
+int Commands::pulse(Arguments &arguments)
+{
+    const int32_t device = parseDevice(arguments.next(QT_TRANSLATE_NOOP("krtusb", "device index")));
+    const int32_t output =
+        namesFor(arguments).channel(arguments.next(QT_TRANSLATE_NOOP("krtusb", "output")), ChannelKind::Output);
+    const uint32_t ms = NumberArgument{QT_TRANSLATE_NOOP("krtusb", "pulse length in ms"), 1, kLongestPulseMs}.parse(
+        arguments.next(QT_TRANSLATE_NOOP("krtusb", "milliseconds")));
+    arguments.finish();
+    // Taken before the output is energized: from then on a stop signal
+    // ends the pulse, it never leaves the output on.
+    const StopSignals stopSignals;
+    check(DIO_Write1(device, output, 0), device, QT_TRANSLATE_NOOP("krtusb", "write"));
+    const int signal = stopSignals.waitFor(std::chrono::milliseconds(ms));
+    check(DIO_Write1(device, output, -1), device, QT_TRANSLATE_NOOP("krtusb", "write"));
+    return signal == 0 ? kExitOk : kExitSignalBase + signal;
 }
 
 int Commands::port(Arguments &arguments)

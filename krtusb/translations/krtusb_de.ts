@@ -387,5 +387,25 @@ ihn ab, 2 falsche Befehlszeile, 3 fehlerhafte Konfigurationsdatei,
         <source>%1 to %2</source>
         <translation>%1 bis %2</translation>
     </message>
+    <message>
+        <source>energize an output for MS milliseconds, then de-energize it</source>
+        <translation>einen Ausgang MS Millisekunden lang erregen, dann stromlos machen</translation>
+    </message>
+    <message>
+        <source>Runs until the pulse ends; MS is 1 to 3600000. Ctrl+C, SIGTERM or SIGHUP
+de-energize the output at once and end with status 128 + the signal&apos;s
+number (130 for Ctrl+C). OUTPUT is 0 to 15 or its channel name.</source>
+        <translation>Läuft, bis der Puls endet; MS ist 1 bis 3600000. Strg+C, SIGTERM oder SIGHUP
+machen den Ausgang sofort stromlos und enden mit Status 128 + Nummer des
+Signals (130 für Strg+C). OUTPUT ist 0 bis 15 oder sein Kanalname.</translation>
+    </message>
+    <message>
+        <source>pulse length in ms</source>
+        <translation>Pulslänge in ms</translation>
+    </message>
+    <message>
+        <source>milliseconds</source>
+        <translation>Millisekunden</translation>
+    </message>
 </context>
 </TS>
