@@ -48,7 +48,7 @@ std::optional<ProgramCommandLine::Answer> ProgramCommandLine::answer(const QStri
 {
     // The name the toolkit would give the application: the program file's.
     if (QCoreApplication::applicationName().isEmpty() && !arguments.isEmpty())
-        QCoreApplication::setApplicationName(QFileInfo(arguments.value(0)).fileName());
+        QCoreApplication::setApplicationName(QFileInfo(arguments.first()).fileName());
     QCoreApplication::setApplicationVersion(QStringLiteral(VARN_VERSION));
     QCommandLineParser parser;
     // The toolkit's options are single-dash words: -platform is not -p -l -a ...
