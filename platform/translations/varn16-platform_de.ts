@@ -51,6 +51,13 @@
     </message>
 </context>
 <context>
+    <name>TApplication</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
     <name>TPicture</name>
     <message>
         <source>Cannot open picture %1: %2</source>
