@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QString>
-
-class QObject;
 #include <stdexcept>
 
+class QObject;
 class TForm;
 
 class FormError : public std::runtime_error
