@@ -407,5 +407,9 @@ Signals (130 für Strg+C). OUTPUT ist 0 bis 15 oder sein Kanalname.</translation
         <source>milliseconds</source>
         <translation>Millisekunden</translation>
     </message>
+    <message>
+        <source>No devices. Plug one in with &apos;krtusb plug 0&apos;, or describe some in the file named by KRTUSB_CONFIG.</source>
+        <translation>Keine Geräte. Stecken Sie eines mit &apos;krtusb plug 0&apos; an, oder beschreiben Sie welche in der Datei, die KRTUSB_CONFIG nennt.</translation>
+    </message>
 </context>
 </TS>
