@@ -1,0 +1,49 @@
+#include "BackendTable.h"
+
+#include "BackendKinds.h"
+#include "DeviceIndex.h"
+#include "krtusb/krtusb.h"
+
+namespace krtusb {
+
+void BackendTable::refresh()
+{
+    const Board &config = m_config.current();
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (config.others[i] == m_lines[i])
+            continue;
+        m_lines[i] = config.others[i];
+        m_others[i].reset();
+        if (m_lines[i])
+            m_others[i] = findBackendKind(m_lines[i]->keyword)->make(i, m_lines[i]->words);
+    }
+}
+
+uint32_t BackendTable::attachedMask()
+{
+    std::array<std::shared_ptr<Backend>, kSlotCount> table;
+    {
+        const std::lock_guard guard(m_mutex);
+        refresh();
+        table = m_others;
+    }
+    uint32_t mask = m_virtual->attachedMask();
+    for (const auto &backend : table)
+        if (backend)
+            mask |= backend->attachedMask();
+    return mask;
+}
+
+BackendTable::Choice BackendTable::at(int32_t index)
+{
+    const int slot = index == KRTUSB_ONLY_DEVICE ? slotOf(attachedMask(), index) : slotOf(0, index);
+    std::shared_ptr<Backend> backend;
+    {
+        const std::lock_guard guard(m_mutex);
+        refresh();
+        backend = m_others[slot];
+    }
+    return {backend ? backend : m_virtual, slot};
+}
+
+} // namespace krtusb

@@ -1,0 +1,477 @@
+#include "RemoteBoard.h"
+
+#include "BoardError.h"
+#include "UniqueFd.h"
+#include "krtusb/krtusb.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mosquitto.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace krtusb {
+
+namespace {
+
+constexpr int kKeepAliveSeconds = 30;
+constexpr int kFirstDelaySeconds = 1;
+constexpr int kLongestDelaySeconds = 60;
+constexpr int kLoopTimeoutMs = 100;
+constexpr int kQos = 1;
+// What the network may add to the bridge's period before the received
+// state counts as stale.
+constexpr auto kNetworkAllowance = std::chrono::milliseconds(500);
+// Before its deadline, the bridge still reads the board and publishes the
+// state: that must end before the caller's timeout.
+constexpr int64_t kDeadlineMarginUs = 300000;
+// A clock answer that took longer than this is too vague to set deadlines.
+constexpr int64_t kVaguestClockUs = 500000;
+constexpr int64_t kClockRefreshUs = 30000000;
+constexpr std::size_t kLongestPassword = 4096;
+
+using Clock = std::chrono::steady_clock;
+
+std::string newToken()
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device source;
+    std::string token;
+    for (int i = 0; i < 16; ++i)
+        token += digits[source() % 36];
+    return token;
+}
+
+std::string reason(int code) { return code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(code); }
+
+// The first line of a file only its owner may read.
+std::string readPassword(const std::string &path)
+{
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat info;
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0)
+        throw std::runtime_error("password_file " + path + " cannot be read: " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error("password_file " + path + " is not a regular file");
+    if (info.st_mode & (S_IRGRP | S_IROTH))
+        throw std::runtime_error("password_file " + path
+                                 + " can be read by other users; make it yours alone with: chmod 600 " + path);
+    std::string text(kLongestPassword + 1, '\0');
+    const ssize_t n = ::read(fd.get(), text.data(), text.size());
+    if (n < 0)
+        throw std::runtime_error("password_file " + path + " cannot be read: " + std::strerror(errno));
+    text.resize(static_cast<std::size_t>(n));
+    text = text.substr(0, text.find_first_of("\r\n"));
+    if (text.size() > kLongestPassword)
+        throw std::runtime_error("password_file " + path + " holds more than 4096 characters on its first line");
+    return text;
+}
+
+// The value of one key of the compact JSON object the bridge publishes on
+// BASE/info: a string (escapes \" \\ and \uXXXX below 128) or a number.
+std::optional<std::string> jsonValue(std::string_view json, std::string_view key)
+{
+    const std::string quoted = "\"" + std::string(key) + "\":";
+    auto at = json.find(quoted);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    at += quoted.size();
+    if (at >= json.size())
+        return std::nullopt;
+    if (json[at] != '"') {
+        const auto end = json.find_first_of(",}", at);
+        return end == std::string_view::npos ? std::nullopt : std::optional(std::string(json.substr(at, end - at)));
+    }
+    std::string value;
+    for (std::size_t i = at + 1; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"')
+            return value;
+        if (c != '\\') {
+            value += c;
+            continue;
+        }
+        if (++i >= json.size())
+            break;
+        if (json[i] == 'u' && i + 4 < json.size()) {
+            const unsigned code = std::stoul(std::string(json.substr(i + 1, 4)), nullptr, 16);
+            value += code < 128 ? static_cast<char>(code) : '?';
+            i += 4;
+        } else {
+            value += json[i] == 'n' ? '\n' : json[i] == 't' ? '\t' : json[i];
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> channelOf(std::string_view number)
+{
+    if (number.size() == 1 && number[0] >= '0' && number[0] <= '9')
+        return number[0] - '0';
+    if (number.size() == 2 && number[0] == '1' && number[1] >= '0' && number[1] <= '5')
+        return 10 + number[1] - '0';
+    return std::nullopt;
+}
+
+} // namespace
+
+RemoteBoard::RemoteBoard(int32_t index, RemoteSpec spec)
+    : m_index(index), m_spec(std::move(spec)), m_token(newToken()), m_created(Clock::now())
+{
+    static const int library = mosquitto_lib_init();
+    (void)library;
+    try {
+        setUp();
+    } catch (const std::exception &e) {
+        m_setupProblem = e.what();
+        note(m_setupProblem);
+        return;
+    }
+    m_thread = std::thread(&RemoteBoard::run, this);
+}
+
+RemoteBoard::~RemoteBoard()
+{
+    m_finishing = true;
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_client)
+        mosquitto_destroy(m_client);
+}
+
+void RemoteBoard::check(const std::vector<std::string> &words) { RemoteSpec::parse(words); }
+
+std::unique_ptr<Backend> RemoteBoard::make(int32_t index, const std::vector<std::string> &words)
+{
+    return std::make_unique<RemoteBoard>(index, RemoteSpec::parse(words));
+}
+
+std::string RemoteBoard::deviceText() const
+{
+    return "remote device " + std::to_string(m_index) + " (" + m_spec.url() + ")";
+}
+
+void RemoteBoard::setUp()
+{
+    m_client = mosquitto_new(nullptr, true, this);
+    if (!m_client)
+        throw std::runtime_error("cannot make an MQTT client: out of memory");
+    mosquitto_threaded_set(m_client, true);
+    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
+    mosquitto_connect_callback_set(
+        m_client, [](mosquitto *, void *self, int code) { static_cast<RemoteBoard *>(self)->onConnect(code); });
+    mosquitto_message_callback_set(m_client, [](mosquitto *, void *self, const mosquitto_message *message) {
+        static_cast<RemoteBoard *>(self)->onMessage(*message);
+    });
+    // TLS failures are told in detail only to the log callback.
+    mosquitto_log_callback_set(m_client, [](mosquitto *, void *self, int level, const char *text) {
+        if (level & MOSQ_LOG_ERR) {
+            auto *board = static_cast<RemoteBoard *>(self);
+            const std::lock_guard guard(board->m_mutex);
+            board->m_libraryError = text;
+        }
+    });
+    if (!m_spec.user.empty()) {
+        const std::string password = m_spec.passwordFile.empty() ? std::string() : readPassword(m_spec.passwordFile);
+        mosquitto_username_pw_set(m_client, m_spec.user.c_str(),
+                                  m_spec.passwordFile.empty() ? nullptr : password.c_str());
+    }
+    if (m_spec.tls) {
+        const auto orNull = [](const std::string &text) { return text.empty() ? nullptr : text.c_str(); };
+        const int code =
+            mosquitto_tls_set(m_client, orNull(m_spec.caFile), m_spec.caFile.empty() ? "/etc/ssl/certs" : nullptr,
+                              orNull(m_spec.certFile), orNull(m_spec.keyFile), nullptr);
+        if (code != MOSQ_ERR_SUCCESS)
+            throw std::runtime_error("TLS files cannot be used (cafile, certfile, keyfile): " + reason(code));
+    }
+}
+
+void RemoteBoard::note(const std::string &state)
+{
+    // Called with m_mutex held or before the thread starts.
+    if (state == m_noted)
+        return;
+    m_noted = state;
+    std::fprintf(stderr, "libkrtusb: %s: %s\n", deviceText().c_str(), state.c_str());
+}
+
+void RemoteBoard::run()
+{
+    int delay = kFirstDelaySeconds;
+    while (!m_finishing) {
+        {
+            const std::lock_guard guard(m_mutex);
+            m_acceptedThisTime = false;
+            m_libraryError.clear();
+            m_refusal.clear();
+        }
+        int code = mosquitto_connect(m_client, m_spec.host.c_str(), m_spec.port, kKeepAliveSeconds);
+        while (code == MOSQ_ERR_SUCCESS && !m_finishing)
+            code = mosquitto_loop(m_client, kLoopTimeoutMs, 1);
+        if (m_finishing)
+            break;
+        bool accepted = false;
+        {
+            const std::lock_guard guard(m_mutex);
+            accepted = m_acceptedThisTime;
+        }
+        if (accepted)
+            delay = kFirstDelaySeconds;
+        connectionEnded(code, accepted);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(delay), [this] { return m_finishing.load(); });
+        delay = std::min(delay * 2, kLongestDelaySeconds);
+    }
+    mosquitto_disconnect(m_client);
+}
+
+void RemoteBoard::connectionEnded(int code, bool accepted)
+{
+    const std::lock_guard guard(m_mutex);
+    std::string why = !m_refusal.empty() ? "the broker refused the login: " + m_refusal
+        : !m_libraryError.empty()        ? reason(code) + " (" + m_libraryError + ")"
+                                         : reason(code);
+    m_problem = (accepted ? "connection to the broker lost: " : "cannot connect to the broker: ") + why;
+    m_connected = false;
+    m_online.reset();
+    m_unknownStates = 0xFFFFFFFF;
+    m_clock.reset();
+    m_clockAsked = 0;
+    note(m_problem + "; trying again with back-off up to 60 s");
+    m_changed.notify_all();
+}
+
+void RemoteBoard::onConnect(int code)
+{
+    if (code != 0) {
+        const std::lock_guard guard(m_mutex);
+        m_refusal = mosquitto_connack_string(code);
+        return;
+    }
+    const std::string base = m_spec.base;
+    for (const std::string &filter :
+         {base + "/availability", base + "/info", base + "/output/+/state", base + "/input/+/state",
+          base + std::string(remote::kAlive), base + std::string(remote::kReply) + m_token})
+        mosquitto_subscribe(m_client, nullptr, filter.c_str(), kQos);
+    const std::lock_guard guard(m_mutex);
+    m_acceptedThisTime = true;
+    m_connected = true;
+    m_problem = "waiting for the bridge's state";
+    note("connected to the broker");
+    askClock();
+    m_changed.notify_all();
+}
+
+void RemoteBoard::onMessage(const mosquitto_message &message)
+{
+    const std::string_view topic(message.topic);
+    if (topic.size() <= m_spec.base.size() + 1 || !topic.starts_with(m_spec.base) || topic[m_spec.base.size()] != '/')
+        return;
+    const std::string_view payload(static_cast<const char *>(message.payload),
+                                   static_cast<std::size_t>(std::max(0, message.payloadlen)));
+    const std::lock_guard guard(m_mutex);
+    received(topic.substr(m_spec.base.size()), payload);
+    m_changed.notify_all();
+}
+
+void RemoteBoard::received(std::string_view level, std::string_view payload)
+{
+    if (level == "/availability") {
+        m_online = payload == "online";
+        note(*m_online ? "the bridge says the board is online" : "the bridge says the board is offline");
+    } else if (level == "/info") {
+        const auto name = jsonValue(payload, "name");
+        const auto productId = jsonValue(payload, "productId");
+        const auto boardId = jsonValue(payload, "boardId");
+        if (name && productId && boardId)
+            m_identity =
+                Identity{static_cast<uint32_t>(std::strtoul(productId->c_str(), nullptr, 10)), *name, *boardId};
+    } else if (level == remote::kAlive) {
+        m_lastAlive = Clock::now();
+        const int period = std::atoi(std::string(payload).c_str());
+        if (period > 0)
+            m_periodMs = period;
+    } else if (level.starts_with(remote::kReply)) {
+        if (const auto reply = remote::parseReply(payload))
+            replied(*reply);
+    } else if (level.ends_with("/state") && (level.starts_with("/output/") || level.starts_with("/input/"))) {
+        const bool output = level.starts_with("/output/");
+        const std::string_view number = level.substr(output ? 8 : 7, level.size() - (output ? 8 : 7) - 6);
+        const auto channel = channelOf(number);
+        if (!channel || (payload != "ON" && payload != "OFF"))
+            return;
+        const uint16_t bit = static_cast<uint16_t>(1u << *channel);
+        // An output that is ON is energized: bit 0.
+        const bool set = output ? payload == "OFF" : payload == "ON";
+        uint16_t &word = output ? m_outputs : m_inputs;
+        word = set ? word | bit : word & ~bit;
+        m_unknownStates &= ~(1u << (*channel + (output ? 0 : 16)));
+    }
+}
+
+void RemoteBoard::replied(const remote::Reply &reply)
+{
+    if (reply.kind != remote::Reply::Kind::Clock) {
+        m_replies[reply.sequence] = reply;
+        return;
+    }
+    if (m_clockAsked == 0)
+        return;
+    const int64_t now = remote::monotonicMicroseconds();
+    const int64_t uncertainty = (now - m_clockAsked) / 2 + 1;
+    const ClockSample sample{reply.clock - (m_clockAsked + now) / 2, uncertainty, now};
+    m_clockAsked = 0;
+    if (uncertainty <= kVaguestClockUs
+        && (!m_clock || uncertainty <= m_clock->uncertainty || now - m_clock->taken > kClockRefreshUs))
+        m_clock = sample;
+}
+
+void RemoteBoard::askClock()
+{
+    // Called with m_mutex held.
+    if (!m_connected || (m_clockAsked != 0 && remote::monotonicMicroseconds() - m_clockAsked < kVaguestClockUs * 2))
+        return;
+    m_clockAsked = remote::monotonicMicroseconds();
+    const std::string topic = m_spec.base + std::string(remote::kClock);
+    mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(m_token.size()), m_token.data(), kQos, false);
+}
+
+std::optional<std::string> RemoteBoard::whyNotLive() const
+{
+    if (!m_setupProblem.empty())
+        return m_setupProblem;
+    if (!m_connected)
+        return m_problem;
+    if (m_online && !*m_online)
+        return std::string("the bridge says the board is offline");
+    if (!m_online || !m_identity || m_unknownStates != 0)
+        return std::string("the bridge has not published the board's state (is it running?)");
+    const auto silence = Clock::now() - m_lastAlive;
+    if (silence > std::chrono::milliseconds(m_periodMs) + kNetworkAllowance)
+        return m_lastAlive == Clock::time_point{} ? std::string("no word from the bridge yet")
+                                                  : "no word from the bridge for "
+                + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(silence).count())
+                + " ms (stopped, or its host unreachable)";
+    return std::nullopt;
+}
+
+void RemoteBoard::requireLive(std::unique_lock<std::mutex> &lock)
+{
+    m_changed.wait_until(lock, m_created + kFirstWordWait, [this] { return !whyNotLive(); });
+    if (const auto why = whyNotLive())
+        throw BoardError(m_setupProblem.empty() ? KRTUSB_ERR_OFFLINE : KRTUSB_ERR_CONFIG, deviceText() + ": " + *why);
+}
+
+uint32_t RemoteBoard::attachedMask()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_until(lock, m_created + kFirstWordWait, [this] { return !whyNotLive(); });
+    return whyNotLive() ? 0 : 1u << m_index;
+}
+
+Identity RemoteBoard::identify(int32_t)
+{
+    std::unique_lock lock(m_mutex);
+    requireLive(lock);
+    return *m_identity;
+}
+
+std::array<uint8_t, 4> RemoteBoard::readAll(int32_t)
+{
+    std::unique_lock lock(m_mutex);
+    requireLive(lock);
+    return {static_cast<uint8_t>(m_outputs), static_cast<uint8_t>(m_outputs >> 8), static_cast<uint8_t>(m_inputs),
+            static_cast<uint8_t>(m_inputs >> 8)};
+}
+
+void RemoteBoard::writeOutput(int32_t, int32_t output, bool level)
+{
+    if (output < 0 || output >= KRTUSB_OUTPUT_COUNT)
+        throw BoardError(KRTUSB_ERR_BAD_CHANNEL, "output " + std::to_string(output) + " is out of range (0 to 15)");
+    const auto timeout = Clock::now() + kConfirmTimeout;
+    std::unique_lock lock(m_mutex);
+    requireLive(lock);
+    const auto timedOut = [&](const std::string &what) {
+        return BoardError(KRTUSB_ERR_TIMEOUT,
+                          deviceText() + ": " + what + " within 2 s; output " + std::to_string(output)
+                              + " was not switched");
+    };
+    if (!m_clock || remote::monotonicMicroseconds() - m_clock->taken > kClockRefreshUs)
+        askClock();
+    if (!m_changed.wait_until(lock, timeout, [this] { return m_clock.has_value() || !m_connected; }) || !m_clock)
+        throw timedOut("the bridge did not answer the clock question");
+    const int64_t left = std::chrono::duration_cast<std::chrono::microseconds>(timeout - Clock::now()).count();
+    const remote::SetRequest request{m_token, ++m_sequence, output, level,
+                                     remote::monotonicMicroseconds() + m_clock->offset + left - m_clock->uncertainty
+                                         - kDeadlineMarginUs};
+    const std::string payload = remote::formatSet(request);
+    const std::string topic = m_spec.base + std::string(remote::kSet);
+    const int code = mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                                       payload.data(), kQos, false);
+    if (code != MOSQ_ERR_SUCCESS)
+        throw BoardError(KRTUSB_ERR_OFFLINE, deviceText() + ": the command could not be sent: " + reason(code));
+    const uint16_t bit = static_cast<uint16_t>(1u << output);
+    // Done, and the state topic agrees.
+    const auto confirmed = [&] {
+        const auto reply = m_replies.find(request.sequence);
+        return reply != m_replies.end()
+            && (reply->second.kind == remote::Reply::Kind::Failed || ((m_outputs & bit) != 0) == level);
+    };
+    const bool answered = m_changed.wait_until(lock, timeout, [&] { return confirmed() || !m_connected; });
+    const auto reply = m_replies.find(request.sequence);
+    std::optional<remote::Reply> answer;
+    if (reply != m_replies.end()) {
+        answer = reply->second;
+        m_replies.erase(reply);
+    }
+    if (!answered || !confirmed())
+        throw timedOut(m_connected ? "the bridge did not confirm the command"
+                                   : "the connection was lost and nothing confirmed the command");
+    if (answer->kind == remote::Reply::Kind::Failed)
+        throw BoardError(KRTUSB_ERR_TRANSFER,
+                         deviceText() + ": the bridge could not switch output " + std::to_string(output) + ": "
+                             + answer->text);
+}
+
+DeviceDetails RemoteBoard::details(int32_t)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_until(lock, m_created + kFirstWordWait, [this] { return !whyNotLive(); });
+    const bool live = !whyNotLive();
+    return {m_identity.value_or(Identity{}),
+            m_outputs,
+            m_inputs,
+            live,
+            false,
+            false,
+            0,
+            m_inputs,
+            KRTUSB_KIND_REMOTE,
+            (m_identity ? "board ID " + m_identity->serial + " on " : std::string("on ")) + m_spec.url()};
+}
+
+void RemoteBoard::unsupported(const char *what) const
+{
+    throw BoardError(KRTUSB_ERR_UNSUPPORTED,
+                     deviceText() + " is a remote board: " + what + " on the machine it is attached to");
+}
+
+void RemoteBoard::setInput(int32_t, int32_t, bool) { unsupported("its inputs are set"); }
+
+void RemoteBoard::plug(int32_t, std::optional<uint32_t>, std::optional<std::string>)
+{
+    unsupported("it is plugged in");
+}
+
+void RemoteBoard::unplug(int32_t) { unsupported("it is unplugged"); }
+
+void RemoteBoard::setFaults(int32_t, bool, bool) { unsupported("faults are injected"); }
+
+void RemoteBoard::setLoopback(int32_t, uint16_t) { unsupported("loopback is wired"); }
+
+} // namespace krtusb
