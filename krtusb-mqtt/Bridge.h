@@ -7,6 +7,7 @@
 #include "SwitchCommand.h"
 #include "Topics.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -44,6 +45,9 @@ private:
     void periodic();
     void poll();
     void message(const QString &topic, const QByteArray &payload, bool retained);
+    // A remote client's questions (RemoteProtocol.h).
+    void clockAsked(const QByteArray &payload);
+    void remoteSet(const QByteArray &payload);
     void command(const Topics::CommandTarget &target, const QString &topic, const QByteArray &payload);
     void pulse(int output, const QString &topic, const QByteArray &payload);
     void endPulse(int output);
@@ -68,6 +72,8 @@ private:
     QList<Discovery::Message> m_publishedDiscovery;
     // Command topics found holding a retained message, logged once each.
     QSet<QString> m_retainedSeen;
+    // The last command carried out or dropped, per remote client.
+    QHash<QString, quint64> m_lastSequence;
     StateLog m_boardLog;
     StateLog m_brokerLog;
 };

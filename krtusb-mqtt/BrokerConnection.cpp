@@ -177,6 +177,14 @@ void BrokerConnection::publish(const QString &topic, const QByteArray &payload)
     mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), kQos, true);
 }
 
+void BrokerConnection::send(const QString &topic, const QByteArray &payload)
+{
+    if (!m_online)
+        return;
+    const QByteArray name = topic.toUtf8();
+    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), kQos, false);
+}
+
 void BrokerConnection::clearRetained(const QString &topic) { publish(topic, QByteArray()); }
 
 void BrokerConnection::subscribe(const QString &filter)

@@ -42,6 +42,8 @@ public:
     // Retained messages and subscriptions go out at once when connected and
     // are dropped otherwise: on connecting, connected() asks for them again.
     void publish(const QString &topic, const QByteArray &payload);
+    // A message that is news only now: not retained, dropped while offline.
+    void send(const QString &topic, const QByteArray &payload);
     // Removes the retained message of a topic.
     void clearRetained(const QString &topic);
     void subscribe(const QString &filter);

@@ -128,7 +128,7 @@ RemoteBoard::RemoteBoard(int32_t index, RemoteSpec spec)
         setUp();
     } catch (const std::exception &e) {
         m_setupProblem = e.what();
-        note(m_setupProblem);
+        note(m_setupProblem, true);
         return;
     }
     m_thread = std::thread(&RemoteBoard::run, this);
@@ -191,10 +191,11 @@ void RemoteBoard::setUp()
     }
 }
 
-void RemoteBoard::note(const std::string &state)
+void RemoteBoard::note(const std::string &state, bool trouble)
 {
-    // Called with m_mutex held or before the thread starts.
-    if (state == m_noted)
+    // Called with m_mutex held or before the thread starts. A program that
+    // finds the board well says nothing; what follows trouble is told.
+    if (state == m_noted || (!trouble && m_noted.empty()))
         return;
     m_noted = state;
     std::fprintf(stderr, "libkrtusb: %s: %s\n", deviceText().c_str(), state.c_str());
@@ -242,7 +243,7 @@ void RemoteBoard::connectionEnded(int code, bool accepted)
     m_unknownStates = 0xFFFFFFFF;
     m_clock.reset();
     m_clockAsked = 0;
-    note(m_problem + "; trying again with back-off up to 60 s");
+    note(m_problem + "; trying again with back-off up to 60 s", true);
     m_changed.notify_all();
 }
 
@@ -262,7 +263,7 @@ void RemoteBoard::onConnect(int code)
     m_acceptedThisTime = true;
     m_connected = true;
     m_problem = "waiting for the bridge's state";
-    note("connected to the broker");
+    note("connected to the broker", false);
     askClock();
     m_changed.notify_all();
 }
@@ -283,7 +284,7 @@ void RemoteBoard::received(std::string_view level, std::string_view payload)
 {
     if (level == "/availability") {
         m_online = payload == "online";
-        note(*m_online ? "the bridge says the board is online" : "the bridge says the board is offline");
+        note(*m_online ? "the bridge says the board is online" : "the bridge says the board is offline", !*m_online);
     } else if (level == "/info") {
         const auto name = jsonValue(payload, "name");
         const auto productId = jsonValue(payload, "productId");
@@ -316,6 +317,8 @@ void RemoteBoard::received(std::string_view level, std::string_view payload)
 
 void RemoteBoard::replied(const remote::Reply &reply)
 {
+    // Any answer shows that the bridge is running.
+    m_lastAlive = Clock::now();
     if (reply.kind != remote::Reply::Kind::Clock) {
         m_replies[reply.sequence] = reply;
         return;
@@ -422,14 +425,15 @@ void RemoteBoard::writeOutput(int32_t, int32_t output, bool level)
         return reply != m_replies.end()
             && (reply->second.kind == remote::Reply::Kind::Failed || ((m_outputs & bit) != 0) == level);
     };
-    const bool answered = m_changed.wait_until(lock, timeout, [&] { return confirmed() || !m_connected; });
+    m_changed.wait_until(lock, timeout, [&] { return confirmed() || !m_connected; });
+    const bool answered = confirmed();
     const auto reply = m_replies.find(request.sequence);
     std::optional<remote::Reply> answer;
     if (reply != m_replies.end()) {
         answer = reply->second;
         m_replies.erase(reply);
     }
-    if (!answered || !confirmed())
+    if (!answered)
         throw timedOut(m_connected ? "the bridge did not confirm the command"
                                    : "the connection was lost and nothing confirmed the command");
     if (answer->kind == remote::Reply::Kind::Failed)

@@ -70,7 +70,7 @@ private:
     void onMessage(const mosquitto_message &message);
     void received(std::string_view level, std::string_view payload);
     void replied(const remote::Reply &reply);
-    void note(const std::string &state);
+    void note(const std::string &state, bool trouble);
 
     // The reason the received state cannot be used now, or nothing.
     std::optional<std::string> whyNotLive() const;
