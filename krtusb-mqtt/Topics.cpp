@@ -56,8 +56,10 @@ QStringList Topics::table()
 {
     const Topics pattern(QString{});
     QStringList topics;
-    for (const QString &topic : {pattern.outputCommand(-1), pattern.outputPulse(-1), pattern.outputState(-1),
-                                 pattern.inputState(-1), pattern.availability(), pattern.info()})
+    for (const QString &topic :
+         {pattern.outputCommand(-1), pattern.outputPulse(-1), pattern.outputState(-1), pattern.inputState(-1),
+          pattern.availability(), pattern.info(), pattern.remoteAlive(), pattern.remoteClock(), pattern.remoteSet(),
+          pattern.remoteReply(QStringLiteral("TOKEN"))})
         topics.append(topic.mid(1).replace(QStringLiteral("/-1/"), QStringLiteral("/<n>/")));
     return topics;
 }
