@@ -1,5 +1,7 @@
 #include "BrokerConnection.h"
 
+#include "RemoteProtocol.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -8,12 +10,12 @@
 
 namespace {
 
-constexpr int kKeepAliveSeconds = 30;
-constexpr int kFirstDelaySeconds = 1;
-constexpr int kLongestDelaySeconds = 60;
+using krtusb::remote::kKeepAliveSeconds;
+using krtusb::remote::kQos;
+constexpr int kFirstDelaySeconds = krtusb::remote::kFirstRetrySeconds;
+constexpr int kLongestDelaySeconds = krtusb::remote::kLongestRetrySeconds;
 constexpr int kLoopTimeoutMs = 200;
 constexpr auto kGoodbyeDeadline = std::chrono::seconds(2);
-constexpr int kQos = 1;
 // MQTT 5's reason code for "another client connected with this client ID".
 constexpr int kSessionTakenOver = 0x8E;
 

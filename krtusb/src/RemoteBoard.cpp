@@ -18,11 +18,8 @@ namespace krtusb {
 
 namespace {
 
-constexpr int kKeepAliveSeconds = 30;
-constexpr int kFirstDelaySeconds = 1;
-constexpr int kLongestDelaySeconds = 60;
+using remote::kQos;
 constexpr int kLoopTimeoutMs = 100;
-constexpr int kQos = 1;
 // What the network may add to the bridge's period before the received
 // state counts as stale.
 constexpr auto kNetworkAllowance = std::chrono::milliseconds(500);
@@ -203,7 +200,7 @@ void RemoteBoard::note(const std::string &state, bool trouble)
 
 void RemoteBoard::run()
 {
-    int delay = kFirstDelaySeconds;
+    int delay = remote::kFirstRetrySeconds;
     while (!m_finishing) {
         {
             const std::lock_guard guard(m_mutex);
@@ -211,7 +208,7 @@ void RemoteBoard::run()
             m_libraryError.clear();
             m_refusal.clear();
         }
-        int code = mosquitto_connect(m_client, m_spec.host.c_str(), m_spec.port, kKeepAliveSeconds);
+        int code = mosquitto_connect(m_client, m_spec.host.c_str(), m_spec.port, remote::kKeepAliveSeconds);
         while (code == MOSQ_ERR_SUCCESS && !m_finishing)
             code = mosquitto_loop(m_client, kLoopTimeoutMs, 1);
         if (m_finishing)
@@ -222,11 +219,11 @@ void RemoteBoard::run()
             accepted = m_acceptedThisTime;
         }
         if (accepted)
-            delay = kFirstDelaySeconds;
+            delay = remote::kFirstRetrySeconds;
         connectionEnded(code, accepted);
         std::unique_lock lock(m_mutex);
         m_changed.wait_for(lock, std::chrono::seconds(delay), [this] { return m_finishing.load(); });
-        delay = std::min(delay * 2, kLongestDelaySeconds);
+        delay = std::min(delay * 2, remote::kLongestRetrySeconds);
     }
     mosquitto_disconnect(m_client);
 }
@@ -243,7 +240,7 @@ void RemoteBoard::connectionEnded(int code, bool accepted)
     m_unknownStates = 0xFFFFFFFF;
     m_clock.reset();
     m_clockAsked = 0;
-    note(m_problem + "; trying again with back-off up to 60 s", true);
+    note(m_problem + "; trying again with back-off up to " + std::to_string(remote::kLongestRetrySeconds) + " s", true);
     m_changed.notify_all();
 }
 

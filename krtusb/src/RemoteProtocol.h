@@ -25,6 +25,13 @@
 // bridge was stopped, and wall clocks play no part.
 namespace krtusb::remote {
 
+// How both ends keep their sessions with the broker: after a failure, a new
+// attempt after the first delay, doubling up to the longest.
+inline constexpr int kKeepAliveSeconds = 30;
+inline constexpr int kFirstRetrySeconds = 1;
+inline constexpr int kLongestRetrySeconds = 60;
+inline constexpr int kQos = 1;
+
 inline constexpr std::string_view kAlive = "/remote/alive";
 inline constexpr std::string_view kClock = "/remote/clock";
 inline constexpr std::string_view kSet = "/remote/set";
