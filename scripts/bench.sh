@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds in Release mode and measures both programs against the toolkit's
 # own floor: start-up, memory and idle cost on Qt's offscreen platform and
-# on a private X server, the in-process timings, the virtual board's calls
-# and relaydesk's names file at 15 MB. Writes the results to
+# on a private X server, the in-process timings, the virtual board's calls,
+# relaydesk's names file at 15 MB and remote boards over MQTT on loopback
+# (scripts/bench-remote.sh). Writes the results to
 # build-bench/bench-results.md (or $BUILD_DIR/bench-results.md) and prints
 # the summary tables.
 #
@@ -160,6 +161,8 @@ done
   echo '```'
   echo
   echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo
+  "$root/scripts/bench-remote.sh" "$build" "$work"
 } >>"$results"
 
 cat "$results"

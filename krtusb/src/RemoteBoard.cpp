@@ -19,6 +19,11 @@ namespace krtusb {
 namespace {
 
 using remote::kQos;
+// Questions and commands go at QoS 0: one lost with its connection is
+// simply not confirmed (never carried out late), and the broker has no
+// acknowledgement to send first, which Nagle's algorithm on its side would
+// make the state and the reply wait behind until this end's delayed ACK.
+constexpr int kCommandQos = 0;
 constexpr int kLoopTimeoutMs = 100;
 // What the network may add to the bridge's period before the received
 // state counts as stale.
@@ -338,7 +343,7 @@ void RemoteBoard::askClock()
         return;
     m_clockAsked = remote::monotonicMicroseconds();
     const std::string topic = m_spec.base + std::string(remote::kClock);
-    mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(m_token.size()), m_token.data(), kQos, false);
+    mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(m_token.size()), m_token.data(), kCommandQos, false);
 }
 
 std::optional<std::string> RemoteBoard::whyNotLive() const
@@ -412,7 +417,7 @@ void RemoteBoard::writeOutput(int32_t, int32_t output, bool level)
     const std::string payload = remote::formatSet(request);
     const std::string topic = m_spec.base + std::string(remote::kSet);
     const int code = mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
-                                       payload.data(), kQos, false);
+                                       payload.data(), kCommandQos, false);
     if (code != MOSQ_ERR_SUCCESS)
         throw BoardError(KRTUSB_ERR_OFFLINE, deviceText() + ": the command could not be sent: " + reason(code));
     const uint16_t bit = static_cast<uint16_t>(1u << output);
