@@ -60,18 +60,20 @@ host() {
   chmod 700 "$work/$1/run"
   printf '%s\n' "$2" >"$work/$1/board.conf"
 }
+# on_host NAME COMMAND...: the command as that host runs it (env, so that
+# a command started in the background is the process $! names).
 on_host() {
   local name=$1
   shift
-  KRTUSB_CONFIG=$work/$name/board.conf KRTUSB_STATE=$work/$name/state XDG_RUNTIME_DIR=$work/$name/run \
-    XDG_CONFIG_HOME=$work/$name/config "$@"
+  env KRTUSB_CONFIG="$work/$name/board.conf" KRTUSB_STATE="$work/$name/state" XDG_RUNTIME_DIR="$work/$name/run" \
+    XDG_CONFIG_HOME="$work/$name/config" "$@"
 }
 
 # bridge HOST PORT BASE: the host's board 0 on the broker.
 bridge() {
   printf 'host = 127.0.0.1\nport = %s\nclient_id = %s\n' "$2" "$1" >"$work/$1/bridge.conf"
-  on_host "$1" "$mqtt" --config "$work/$1/bridge.conf" --device 0 --no-discovery --base-topic "$3" \
-    2>"$work/$1/bridge.log" &
+  env KRTUSB_CONFIG="$work/$1/board.conf" KRTUSB_STATE="$work/$1/state" XDG_RUNTIME_DIR="$work/$1/run" \
+    "$mqtt" --config "$work/$1/bridge.conf" --device 0 --no-discovery --base-topic "$3" 2>"$work/$1/bridge.log" &
   pids+=($!)
   bridge_pids+=($!)
 }

@@ -5,6 +5,7 @@
 #include "DeviceClient.h"
 #include "TestBoardFiles.h"
 #include "TestBroker.h"
+#include "TestHost.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,107 +19,7 @@
 namespace {
 
 constexpr int kSkip = 77;
-constexpr int kSettleMs = 15000;
 constexpr int kRemote = 2;
-
-// A machine of its own: its files, its bridge, its krtusb.
-class Host
-{
-public:
-    Host(const QString &name, const QByteArray &boardConfig) : m_folder(m_dir.filePath(name))
-    {
-        QDir().mkpath(m_folder + "/run");
-        QFile::setPermissions(m_folder + "/run",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        write("board.conf", boardConfig);
-        m_bridge.setProcessEnvironment(environment());
-        m_bridge.setStandardErrorFile(m_folder + "/bridge.log", QIODevice::Append);
-    }
-    ~Host() { stopBridge(); }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("KRTUSB_CONFIG", m_folder + "/board.conf");
-        environment.insert("KRTUSB_STATE", m_folder + "/state");
-        environment.insert("XDG_RUNTIME_DIR", m_folder + "/run");
-        environment.insert("XDG_CONFIG_HOME", m_folder + "/config");
-        return environment;
-    }
-
-    void write(const QString &name, const QByteArray &text) const
-    {
-        QFile file(m_folder + "/" + name);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
-
-    // Waits until the broker holds its availability as online.
-    bool startBridge(const TestBroker &broker, const QString &base, const QStringList &arguments = {})
-    {
-        write("bridge.conf", "host = 127.0.0.1\nport = " + QByteArray::number(broker.port()) + "\n");
-        m_bridge.start(
-            KRTUSB_MQTT_PATH,
-            QStringList{"--config", m_folder + "/bridge.conf", "--device", "0", "--no-discovery", "--base-topic", base}
-                + arguments);
-        if (!m_bridge.waitForStarted())
-            return false;
-        QDeadlineTimer deadline(kSettleMs);
-        while (!deadline.hasExpired()) {
-            if (broker.retained(base + "/availability") == "online")
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-    void signalBridge(int signal) const { ::kill(pid_t(m_bridge.processId()), signal); }
-
-    void stopBridge()
-    {
-        if (m_bridge.state() == QProcess::NotRunning)
-            return;
-        signalBridge(SIGCONT);
-        m_bridge.terminate();
-        if (!m_bridge.waitForFinished(10000))
-            m_bridge.kill();
-        m_bridge.waitForFinished();
-    }
-
-    void killBridge()
-    {
-        m_bridge.kill();
-        m_bridge.waitForFinished();
-    }
-
-    QString bridgeLog() const
-    {
-        QFile file(m_folder + "/bridge.log");
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    QString krtusb(const QStringList &arguments, int *exitCode = nullptr) const
-    {
-        return run(environment(), arguments, exitCode);
-    }
-
-    // krtusb as this test process's own host runs it.
-    static QString run(const QProcessEnvironment &environment, const QStringList &arguments, int *exitCode = nullptr)
-    {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(KRTUSB_CLI_PATH, arguments);
-        process.waitForFinished(20000);
-        if (exitCode)
-            *exitCode = process.exitCode();
-        return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_folder;
-    QProcess m_bridge;
-};
 
 krtusb::client::Outcome readRemote(int index, krtusb::client::Levels &levels)
 {
@@ -156,7 +57,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TestBroker> m_broker;
     std::unique_ptr<TestBoardFiles> m_hostA;
-    std::unique_ptr<Host> m_hostB;
+    std::unique_ptr<TestHost> m_hostB;
 };
 
 void TestKrtusbRemote::initTestCase()
@@ -177,7 +78,7 @@ void TestKrtusbRemote::initTestCase()
 
 void TestKrtusbRemote::init()
 {
-    m_hostB = std::make_unique<Host>("B", "device 0 name=USB-VARN-16 serial=BOARD-B\n");
+    m_hostB = std::make_unique<TestHost>("B", "device 0 name=USB-VARN-16 serial=BOARD-B\n");
     QVERIFY(m_hostB->startBridge(*m_broker, "krtusb/BOARD-B"));
     useConfig(remoteLine(kRemote, m_broker->port(), "krtusb/BOARD-B"));
     // Live once the bridge has said so.
@@ -233,19 +134,19 @@ void TestKrtusbRemote::krtusbOnAListsAndReadsTheRemoteBoard()
 {
     const QProcessEnvironment hostA = QProcessEnvironment::systemEnvironment();
     int exitCode = -1;
-    const QString list = Host::run(hostA, {"list"}, &exitCode);
+    const QString list = TestHost::run(hostA, {"list"}, &exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY2(list.contains(QRegularExpression("\\n2 +0x8010 +yes +attached .*BOARD-B +USB-VARN-16")), qPrintable(list));
-    QCOMPARE(Host::run(hostA, {"write", "2", "9", "on"}, &exitCode), QString());
+    QCOMPARE(TestHost::run(hostA, {"write", "2", "9", "on"}, &exitCode), QString());
     QCOMPARE(exitCode, 0);
     QCOMPARE(m_hostB->krtusb({"get", "0", "out", "9"}), "0");
-    QCOMPARE(Host::run(hostA, {"get", "2", "out", "9"}), "0");
+    QCOMPARE(TestHost::run(hostA, {"get", "2", "out", "9"}), "0");
 }
 
 void TestKrtusbRemote::maintenanceOfARemoteBoardIsRefused()
 {
     int exitCode = -1;
-    const QString said = Host::run(QProcessEnvironment::systemEnvironment(), {"input", "2", "1", "1"}, &exitCode);
+    const QString said = TestHost::run(QProcessEnvironment::systemEnvironment(), {"input", "2", "1", "1"}, &exitCode);
     QCOMPARE(exitCode, 1);
     QVERIFY2(said.contains("is a remote board: its inputs are set on the machine it is attached to"), qPrintable(said));
     QCOMPARE(m_hostB->krtusb({"get", "0", "in", "1"}), "0");
@@ -383,7 +284,7 @@ void TestKrtusbRemote::bridgeReExportsARemoteBoard()
 {
     // Host C serves B's board, which it reaches as a remote board, under a
     // base of its own.
-    Host hostC("C", remoteLine(0, m_broker->port(), "krtusb/BOARD-B").toUtf8());
+    TestHost hostC("C", remoteLine(0, m_broker->port(), "krtusb/BOARD-B").toUtf8());
     QVERIFY(hostC.startBridge(*m_broker, "again/BOARD-B"));
     useConfig(remoteLine(kRemote, m_broker->port(), "krtusb/BOARD-B")
               + remoteLine(8, m_broker->port(), "again/BOARD-B"));
