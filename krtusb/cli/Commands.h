@@ -39,6 +39,7 @@ public:
     int write(Arguments &arguments);
     int port(Arguments &arguments);
     int setInput(Arguments &arguments);
+    int names(Arguments &arguments);
     int plug(Arguments &arguments);
     int unplug(Arguments &arguments);
     int fault(Arguments &arguments);
