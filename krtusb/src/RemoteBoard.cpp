@@ -1,6 +1,8 @@
 #include "RemoteBoard.h"
 
 #include "BoardError.h"
+#include "Device.h"
+#include "NumberText.h"
 #include "UniqueFd.h"
 #include "krtusb/krtusb.h"
 
@@ -35,6 +37,8 @@ constexpr int64_t kDeadlineMarginUs = 300000;
 constexpr int64_t kVaguestClockUs = 500000;
 constexpr int64_t kClockRefreshUs = 30000000;
 constexpr std::size_t kLongestPassword = 4096;
+// The bridge's longest period, 3600 s.
+constexpr uint32_t kLongestPeriodMs = 3600000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -71,43 +75,6 @@ std::string readPassword(const std::string &path)
     if (text.size() > kLongestPassword)
         throw std::runtime_error("password_file " + path + " holds more than 4096 characters on its first line");
     return text;
-}
-
-// The value of one key of the compact JSON object the bridge publishes on
-// BASE/info: a string (escapes \" \\ and \uXXXX below 128) or a number.
-std::optional<std::string> jsonValue(std::string_view json, std::string_view key)
-{
-    const std::string quoted = "\"" + std::string(key) + "\":";
-    auto at = json.find(quoted);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    at += quoted.size();
-    if (at >= json.size())
-        return std::nullopt;
-    if (json[at] != '"') {
-        const auto end = json.find_first_of(",}", at);
-        return end == std::string_view::npos ? std::nullopt : std::optional(std::string(json.substr(at, end - at)));
-    }
-    std::string value;
-    for (std::size_t i = at + 1; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '"')
-            return value;
-        if (c != '\\') {
-            value += c;
-            continue;
-        }
-        if (++i >= json.size())
-            break;
-        if (json[i] == 'u' && i + 4 < json.size()) {
-            const unsigned code = std::stoul(std::string(json.substr(i + 1, 4)), nullptr, 16);
-            value += code < 128 ? static_cast<char>(code) : '?';
-            i += 4;
-        } else {
-            value += json[i] == 'n' ? '\n' : json[i] == 't' ? '\t' : json[i];
-        }
-    }
-    return std::nullopt;
 }
 
 std::optional<int> channelOf(std::string_view number)
@@ -288,17 +255,17 @@ void RemoteBoard::received(std::string_view level, std::string_view payload)
         m_online = payload == "online";
         note(*m_online ? "the bridge says the board is online" : "the bridge says the board is offline", !*m_online);
     } else if (level == "/info") {
-        const auto name = jsonValue(payload, "name");
-        const auto productId = jsonValue(payload, "productId");
-        const auto boardId = jsonValue(payload, "boardId");
-        if (name && productId && boardId)
-            m_identity =
-                Identity{static_cast<uint32_t>(std::strtoul(productId->c_str(), nullptr, 10)), *name, *boardId};
+        const auto name = remote::infoValue(payload, "name");
+        const auto productId = remote::infoValue(payload, "productId");
+        const auto boardId = remote::infoValue(payload, "boardId");
+        const auto pid = productId ? parseUnsigned(*productId, 0xFFFFFFFFu) : std::nullopt;
+        // What callers are promised of a name and a serial number holds here too.
+        if (name && pid && boardId && !findNameProblem(*name) && !findSerialProblem(*boardId))
+            m_identity = Identity{*pid, *name, *boardId};
     } else if (level == remote::kAlive) {
         m_lastAlive = Clock::now();
-        const int period = std::atoi(std::string(payload).c_str());
-        if (period > 0)
-            m_periodMs = period;
+        if (const auto period = parseUnsigned(payload, kLongestPeriodMs); period && *period > 0)
+            m_periodMs = static_cast<int>(*period);
     } else if (level.starts_with(remote::kReply)) {
         if (const auto reply = remote::parseReply(payload))
             replied(*reply);
@@ -343,7 +310,8 @@ void RemoteBoard::askClock()
         return;
     m_clockAsked = remote::monotonicMicroseconds();
     const std::string topic = m_spec.base + std::string(remote::kClock);
-    mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(m_token.size()), m_token.data(), kCommandQos, false);
+    mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(m_token.size()), m_token.data(), kCommandQos,
+                      false);
 }
 
 std::optional<std::string> RemoteBoard::whyNotLive() const

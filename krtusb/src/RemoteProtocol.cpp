@@ -97,6 +97,45 @@ std::optional<Reply> parseReply(std::string_view payload)
     return std::nullopt;
 }
 
+std::optional<std::string> infoValue(std::string_view json, std::string_view key)
+{
+    const std::string quoted = "\"" + std::string(key) + "\":";
+    auto at = json.find(quoted);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    at += quoted.size();
+    if (at >= json.size())
+        return std::nullopt;
+    if (json[at] != '"') {
+        const auto end = json.find_first_of(",}", at);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        return std::string(json.substr(at, end - at));
+    }
+    std::string value;
+    for (std::size_t i = at + 1; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"')
+            return value;
+        if (c != '\\') {
+            value += c;
+            continue;
+        }
+        if (++i >= json.size())
+            return std::nullopt;
+        if (json[i] == 'u') {
+            const auto code = i + 4 < json.size() ? number<unsigned>(json.substr(i + 1, 4), 16) : std::nullopt;
+            if (!code)
+                return std::nullopt;
+            value += *code < 128 ? static_cast<char>(*code) : '?';
+            i += 4;
+        } else {
+            value += json[i] == 'n' ? '\n' : json[i] == 't' ? '\t' : json[i];
+        }
+    }
+    return std::nullopt;
+}
+
 int64_t monotonicMicroseconds()
 {
     timespec now;

@@ -67,6 +67,12 @@ std::string formatDone(uint64_t sequence, uint16_t outputs);
 std::string formatFailed(uint64_t sequence, std::string_view text);
 std::optional<Reply> parseReply(std::string_view payload);
 
+// The value of one key of the compact JSON object the bridge publishes on
+// BASE/info: a string (escapes \" \\ \/ \n \t and \uXXXX; those above 127
+// become '?') or a number; nothing when the key is missing or the text
+// cannot be read. Anyone may publish there: any text is safe to give it.
+std::optional<std::string> infoValue(std::string_view json, std::string_view key);
+
 // This host's monotonic clock in microseconds.
 int64_t monotonicMicroseconds();
 
