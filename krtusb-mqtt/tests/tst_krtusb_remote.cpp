@@ -45,6 +45,7 @@ private slots:
     void maintenanceOfARemoteBoardIsRefused();
     void stoppedBridgeTimesOutAndDropsTheCommand();
     void killedBridgeFailsCallsThenRecovers();
+    void brokerRestartIsRiddenOut();
     void refusedConnectionsAreTold_data();
     void refusedConnectionsAreTold();
     void bridgedBrokersCarryTheBoard();
@@ -203,6 +204,21 @@ void TestKrtusbRemote::killedBridgeFailsCallsThenRecovers()
     QTRY_VERIFY_WITH_TIMEOUT(readRemote(kRemote, levels).ok(), kSettleMs);
     QVERIFY(krtusb::client::write(kRemote, 1, false).ok());
     QCOMPARE(m_hostB->krtusb({"get", "0", "out", "1"}), "0");
+}
+
+void TestKrtusbRemote::brokerRestartIsRiddenOut()
+{
+    m_broker->stop();
+    krtusb::client::Levels levels;
+    krtusb::client::Outcome outcome;
+    QTRY_VERIFY_WITH_TIMEOUT(!(outcome = readRemote(kRemote, levels)).ok(), kSettleMs);
+    QCOMPARE(outcome.status, uint32_t(KRTUSB_ERR_OFFLINE));
+    QVERIFY2(outcome.reason.find("broker") != std::string::npos, outcome.reason.c_str());
+    // Both ends come back by themselves, within their back-off.
+    QVERIFY(m_broker->start());
+    QTRY_VERIFY_WITH_TIMEOUT(readRemote(kRemote, levels).ok(), 4 * kSettleMs);
+    QVERIFY(krtusb::client::write(kRemote, 11, false).ok());
+    QCOMPARE(m_hostB->krtusb({"get", "0", "out", "11"}), "0");
 }
 
 void TestKrtusbRemote::refusedConnectionsAreTold_data()
