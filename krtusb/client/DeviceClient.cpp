@@ -40,7 +40,8 @@ template <typename Call, typename... Arguments> Outcome maintenance(const char *
 
 } // namespace
 
-bool isCompatible(uint32_t productId) { return productId - 0x8010u < 16u; }
+// The test wraps around, so IDs below the window fail it too.
+bool isCompatible(uint32_t productId) { return productId - kFirstCompatibleId < kCompatibleIdCount; }
 
 std::string statusText(uint32_t status)
 {

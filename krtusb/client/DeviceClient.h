@@ -11,7 +11,9 @@
 // place for the identity check, the bit convention and the status texts.
 namespace krtusb::client {
 
-// The product IDs of the boards these programs drive.
+// The product IDs of the boards these programs drive: 0x8010 to 0x801F.
+inline constexpr uint32_t kFirstCompatibleId = 0x8010;
+inline constexpr uint32_t kCompatibleIdCount = 16;
 bool isCompatible(uint32_t productId);
 
 // How a device describes itself at a concrete index.
