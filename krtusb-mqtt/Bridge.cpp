@@ -97,9 +97,13 @@ void Bridge::publishAll()
     publishDiscovery(true);
     m_broker.publish(m_topics.info(), m_info);
     publishAvailability();
-    if (m_published)
+    if (m_published) {
         publishLevels(*m_published, true);
+        sendAlive();
+    }
 }
+
+void Bridge::sendAlive() { m_broker.send(m_topics.remoteAlive(), QByteArray::number(m_poll.interval())); }
 
 void Bridge::publishDiscovery(bool all)
 {
@@ -121,7 +125,7 @@ void Bridge::periodic()
     poll();
     // Remote clients take the board for gone when this stops.
     if (m_published)
-        m_broker.send(m_topics.remoteAlive(), QByteArray::number(m_poll.interval()));
+        sendAlive();
 }
 
 void Bridge::poll()

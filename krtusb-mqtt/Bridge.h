@@ -57,6 +57,8 @@ private:
     void publishAll();
     void publishDiscovery(bool all);
     void publishAvailability();
+    // Tells remote clients that the bridge runs and its period.
+    void sendAlive();
     void publishLevels(const BoardDevice::Levels &levels, bool all);
 
     BoardDevice &m_board;

@@ -217,7 +217,8 @@ void TestKrtusbRemote::brokerRestartIsRiddenOut()
     // Both ends come back by themselves, within their back-off.
     QVERIFY(m_broker->start());
     QTRY_VERIFY_WITH_TIMEOUT(readRemote(kRemote, levels).ok(), 4 * kSettleMs);
-    QVERIFY(krtusb::client::write(kRemote, 11, false).ok());
+    outcome = krtusb::client::write(kRemote, 11, false);
+    QVERIFY2(outcome.ok(), outcome.reason.c_str());
     QCOMPARE(m_hostB->krtusb({"get", "0", "out", "11"}), "0");
 }
 
@@ -276,7 +277,8 @@ void TestKrtusbRemote::refusedConnectionsAreTold()
     QVERIFY2(outcome.reason.find(told.toStdString()) != std::string::npos, outcome.reason.c_str());
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     // The other remote board is not disturbed.
-    QVERIFY(readRemote(kRemote, levels).ok());
+    const auto undisturbed = readRemote(kRemote, levels);
+    QVERIFY2(undisturbed.ok(), undisturbed.reason.c_str());
 }
 
 void TestKrtusbRemote::bridgedBrokersCarryTheBoard()

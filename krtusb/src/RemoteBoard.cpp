@@ -36,6 +36,8 @@ constexpr int64_t kDeadlineMarginUs = 300000;
 // A clock answer that took longer than this is too vague to set deadlines.
 constexpr int64_t kVaguestClockUs = 500000;
 constexpr int64_t kClockRefreshUs = 30000000;
+// A question without an answer is asked again after this.
+constexpr int64_t kClockRetryUs = 250000;
 constexpr std::size_t kLongestPassword = 4096;
 // The bridge's longest period, 3600 s.
 constexpr uint32_t kLongestPeriodMs = 3600000;
@@ -208,6 +210,7 @@ void RemoteBoard::connectionEnded(int code, bool accepted)
                                          : reason(code);
     m_problem = (accepted ? "connection to the broker lost: " : "cannot connect to the broker: ") + why;
     m_connected = false;
+    m_attemptEnded = true;
     m_online.reset();
     m_unknownStates = 0xFFFFFFFF;
     m_clock.reset();
@@ -245,6 +248,10 @@ void RemoteBoard::onMessage(const mosquitto_message &message)
     const std::string_view payload(static_cast<const char *>(message.payload),
                                    static_cast<std::size_t>(std::max(0, message.payloadlen)));
     const std::lock_guard guard(m_mutex);
+    // Anything the bridge publishes now, rather than what the broker kept
+    // from before, shows that it is running.
+    if (!message.retain)
+        m_lastAlive = Clock::now();
     received(topic.substr(m_spec.base.size()), payload);
     m_changed.notify_all();
 }
@@ -254,6 +261,9 @@ void RemoteBoard::received(std::string_view level, std::string_view payload)
     if (level == "/availability") {
         m_online = payload == "online";
         note(*m_online ? "the bridge says the board is online" : "the bridge says the board is offline", !*m_online);
+        // A bridge that has just come may have missed an earlier question.
+        if (*m_online && !m_clock)
+            askClock();
     } else if (level == "/info") {
         const auto name = remote::infoValue(payload, "name");
         const auto productId = remote::infoValue(payload, "productId");
@@ -263,7 +273,8 @@ void RemoteBoard::received(std::string_view level, std::string_view payload)
         if (name && pid && boardId && !findNameProblem(*name) && !findSerialProblem(*boardId))
             m_identity = Identity{*pid, *name, *boardId};
     } else if (level == remote::kAlive) {
-        m_lastAlive = Clock::now();
+        if (!m_clock)
+            askClock();
         if (const auto period = parseUnsigned(payload, kLongestPeriodMs); period && *period > 0)
             m_periodMs = static_cast<int>(*period);
     } else if (level.starts_with(remote::kReply)) {
@@ -286,8 +297,6 @@ void RemoteBoard::received(std::string_view level, std::string_view payload)
 
 void RemoteBoard::replied(const remote::Reply &reply)
 {
-    // Any answer shows that the bridge is running.
-    m_lastAlive = Clock::now();
     if (reply.kind != remote::Reply::Kind::Clock) {
         m_replies[reply.sequence] = reply;
         return;
@@ -306,7 +315,7 @@ void RemoteBoard::replied(const remote::Reply &reply)
 void RemoteBoard::askClock()
 {
     // Called with m_mutex held.
-    if (!m_connected || (m_clockAsked != 0 && remote::monotonicMicroseconds() - m_clockAsked < kVaguestClockUs * 2))
+    if (!m_connected || (m_clockAsked != 0 && remote::monotonicMicroseconds() - m_clockAsked < kClockRetryUs))
         return;
     m_clockAsked = remote::monotonicMicroseconds();
     const std::string topic = m_spec.base + std::string(remote::kClock);
@@ -333,9 +342,17 @@ std::optional<std::string> RemoteBoard::whyNotLive() const
     return std::nullopt;
 }
 
+void RemoteBoard::waitForFirstWord(std::unique_lock<std::mutex> &lock)
+{
+    // Known to be down (a failed attempt, the bridge's own "offline"): no wait.
+    m_changed.wait_until(lock, m_created + kFirstWordWait, [this] {
+        return !whyNotLive() || !m_setupProblem.empty() || m_attemptEnded || (m_online && !*m_online);
+    });
+}
+
 void RemoteBoard::requireLive(std::unique_lock<std::mutex> &lock)
 {
-    m_changed.wait_until(lock, m_created + kFirstWordWait, [this] { return !whyNotLive(); });
+    waitForFirstWord(lock);
     if (const auto why = whyNotLive())
         throw BoardError(m_setupProblem.empty() ? KRTUSB_ERR_OFFLINE : KRTUSB_ERR_CONFIG, deviceText() + ": " + *why);
 }
@@ -343,7 +360,7 @@ void RemoteBoard::requireLive(std::unique_lock<std::mutex> &lock)
 uint32_t RemoteBoard::attachedMask()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_until(lock, m_created + kFirstWordWait, [this] { return !whyNotLive(); });
+    waitForFirstWord(lock);
     return whyNotLive() ? 0 : 1u << m_index;
 }
 
@@ -374,9 +391,16 @@ void RemoteBoard::writeOutput(int32_t, int32_t output, bool level)
                           deviceText() + ": " + what + " within 2 s; output " + std::to_string(output)
                               + " was not switched");
     };
-    if (!m_clock || remote::monotonicMicroseconds() - m_clock->taken > kClockRefreshUs)
+    if (m_clock && remote::monotonicMicroseconds() - m_clock->taken > kClockRefreshUs)
         askClock();
-    if (!m_changed.wait_until(lock, timeout, [this] { return m_clock.has_value() || !m_connected; }) || !m_clock)
+    // Asked again now and then: a question can miss a bridge that is
+    // (re)connecting.
+    while (!m_clock && m_connected && Clock::now() < timeout) {
+        askClock();
+        m_changed.wait_until(lock, std::min(timeout, Clock::now() + std::chrono::microseconds(kClockRetryUs)),
+                             [this] { return m_clock.has_value() || !m_connected; });
+    }
+    if (!m_clock)
         throw timedOut("the bridge did not answer the clock question");
     const int64_t left = std::chrono::duration_cast<std::chrono::microseconds>(timeout - Clock::now()).count();
     const remote::SetRequest request{m_token, ++m_sequence, output, level,
@@ -415,7 +439,7 @@ void RemoteBoard::writeOutput(int32_t, int32_t output, bool level)
 DeviceDetails RemoteBoard::details(int32_t)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_until(lock, m_created + kFirstWordWait, [this] { return !whyNotLive(); });
+    waitForFirstWord(lock);
     const bool live = !whyNotLive();
     return {m_identity.value_or(Identity{}),
             m_outputs,

@@ -74,6 +74,9 @@ private:
 
     // The reason the received state cannot be used now, or nothing.
     std::optional<std::string> whyNotLive() const;
+    // Waits, in the first kFirstWordWait of this board's life, until it is
+    // live or known not to be.
+    void waitForFirstWord(std::unique_lock<std::mutex> &lock);
     // Throws BoardError(KRTUSB_ERR_OFFLINE) unless the state is live.
     void requireLive(std::unique_lock<std::mutex> &lock);
     void askClock();
@@ -94,6 +97,8 @@ private:
     std::string m_setupProblem;
     bool m_connected = false;
     bool m_acceptedThisTime = false;
+    bool m_attemptEnded = false; // a connection attempt has failed or ended
+
     std::string m_problem = "connecting";
     std::string m_refusal;
     std::string m_libraryError;
