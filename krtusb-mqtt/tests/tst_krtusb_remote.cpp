@@ -7,12 +7,15 @@
 #include "TestBroker.h"
 #include "TestHost.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <krtusb/krtusb.h>
 #include <memory>
 
@@ -46,6 +49,7 @@ private slots:
     void stoppedBridgeTimesOutAndDropsTheCommand();
     void killedBridgeFailsCallsThenRecovers();
     void brokerRestartIsRiddenOut();
+    void forkedChildHasAConnectionOfItsOwn();
     void refusedConnectionsAreTold_data();
     void refusedConnectionsAreTold();
     void bridgedBrokersCarryTheBoard();
@@ -220,6 +224,35 @@ void TestKrtusbRemote::brokerRestartIsRiddenOut()
     outcome = krtusb::client::write(kRemote, 11, false);
     QVERIFY2(outcome.ok(), outcome.reason.c_str());
     QCOMPARE(m_hostB->krtusb({"get", "0", "out", "11"}), "0");
+}
+
+void TestKrtusbRemote::forkedChildHasAConnectionOfItsOwn()
+{
+    // The child must not write into the parent's session (the socket is
+    // shared) nor wait for a network thread it does not have.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        krtusb::client::Levels levels;
+        const bool ok = readRemote(kRemote, levels).ok() && krtusb::client::write(kRemote, 13, false).ok();
+        ::_exit(ok ? 0 : 1);
+    }
+    QVERIFY(child > 0);
+    int status = -1;
+    QDeadlineTimer deadline(kSettleMs);
+    while (::waitpid(child, &status, WNOHANG) == 0 && !deadline.hasExpired())
+        QTest::qWait(20);
+    if (deadline.hasExpired()) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        QFAIL("the child hung");
+    }
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(m_hostB->krtusb({"get", "0", "out", "13"}), "0");
+    // And the parent's own session goes on.
+    const auto outcome = krtusb::client::write(kRemote, 13, true);
+    QVERIFY2(outcome.ok(), outcome.reason.c_str());
+    QCOMPARE(m_hostB->krtusb({"get", "0", "out", "13"}), "1");
 }
 
 void TestKrtusbRemote::refusedConnectionsAreTold_data()

@@ -4,10 +4,40 @@
 #include "DeviceIndex.h"
 #include "krtusb/krtusb.h"
 
+#include <pthread.h>
+
 namespace krtusb {
+
+namespace {
+
+BackendTable *forkWatched = nullptr;
+
+} // namespace
+
+BackendTable::BackendTable()
+{
+    // One table per process (the library's); a fork() between two of its
+    // steps must not leave the child a lock that nobody will release.
+    forkWatched = this;
+    pthread_atfork([] { forkWatched->m_mutex.lock(); }, [] { forkWatched->m_mutex.unlock(); },
+                   [] {
+                       forkWatched->m_forked = true;
+                       forkWatched->m_mutex.unlock();
+                   });
+}
 
 void BackendTable::refresh()
 {
+    if (m_forked) {
+        // A child of fork() has none of the parent's threads, and shares
+        // its sockets: the backends made before are left alone (never
+        // destroyed, which would wait for their threads) and made afresh.
+        for (auto &backend : m_others)
+            if (backend)
+                new std::shared_ptr<Backend>(std::move(backend));
+        m_lines = {};
+        m_forked = false;
+    }
     const Board &config = m_config.current();
     for (int i = 0; i < kSlotCount; ++i) {
         if (config.others[i] == m_lines[i])

@@ -25,6 +25,11 @@ public:
         int32_t index; // concrete
     };
 
+    // The library's one table; it follows fork(), see refresh().
+    BackendTable();
+    BackendTable(const BackendTable &) = delete;
+    BackendTable &operator=(const BackendTable &) = delete;
+
     // The attached devices of every backend.
     uint32_t attachedMask();
     // Resolves -3 over all backends. Throws BoardError.
@@ -40,6 +45,7 @@ private:
     std::shared_ptr<VirtualBoard> m_virtual = std::make_shared<VirtualBoard>();
     std::array<std::optional<BackendLine>, kSlotCount> m_lines;
     std::array<std::shared_ptr<Backend>, kSlotCount> m_others;
+    bool m_forked = false; // set in a child of fork(), under m_mutex
 };
 
 } // namespace krtusb
