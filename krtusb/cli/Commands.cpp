@@ -424,8 +424,9 @@ std::string Commands::usage()
 {
     return R"(Usage: krtusb [COMMAND [ARGUMENTS]]
 
-The virtual USB-VARN-16 board behind libkrtusb. DEVICE is an index from 0
-to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
+The board behind libkrtusb: the virtual USB-VARN-16 devices and the remote
+boards its configuration names. DEVICE is an index from 0 to 31, or -3
+for the only attached device. Output bit 1 = de-energized/off,
 0 = energized/on; input bit 1 = high, 0 = low. An OUTPUT, INPUT or CHANNEL
 is a number from 0 to 15 or its name in relaydesk's names file (the one a
 relaydesk beside this program reads, or --names FILE): the exact name

@@ -5,6 +5,7 @@
 #include "krtusb/krtusb.h"
 
 #include <pthread.h>
+#include <thread>
 
 namespace krtusb {
 
@@ -43,7 +44,10 @@ void BackendTable::refresh()
         if (config.others[i] == m_lines[i])
             continue;
         m_lines[i] = config.others[i];
-        m_others[i].reset();
+        // Its network thread may be in a connect to a host that does not
+        // answer: it is let go elsewhere, so that no call waits for that.
+        if (m_others[i])
+            std::thread([retired = std::move(m_others[i])]() mutable { retired.reset(); }).detach();
         if (m_lines[i])
             m_others[i] = findBackendKind(m_lines[i]->keyword)->make(i, m_lines[i]->words);
     }
