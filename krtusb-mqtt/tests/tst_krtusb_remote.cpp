@@ -46,6 +46,7 @@ private slots:
     void inputOnBIsReadOnA();
     void krtusbOnAListsAndReadsTheRemoteBoard();
     void maintenanceOfARemoteBoardIsRefused();
+    void switchBRefusesIsTold();
     void stoppedBridgeTimesOutAndDropsTheCommand();
     void killedBridgeFailsCallsThenRecovers();
     void brokerRestartIsRiddenOut();
@@ -155,6 +156,21 @@ void TestKrtusbRemote::maintenanceOfARemoteBoardIsRefused()
     QCOMPARE(exitCode, 1);
     QVERIFY2(said.contains("is a remote board: its inputs are set on the machine it is attached to"), qPrintable(said));
     QCOMPARE(m_hostB->krtusb({"get", "0", "in", "1"}), "0");
+}
+
+void TestKrtusbRemote::switchBRefusesIsTold()
+{
+    QCOMPARE(m_hostB->krtusb({"fault", "0", "write"}), QString());
+    QElapsedTimer clock;
+    clock.start();
+    const auto outcome = krtusb::client::write(kRemote, 6, false);
+    QCOMPARE(outcome.status, uint32_t(KRTUSB_ERR_TRANSFER));
+    QVERIFY2(outcome.reason.find("the bridge could not switch output 6: ") != std::string::npos,
+             outcome.reason.c_str());
+    // Told as soon as the bridge answers, not after the timeout.
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_hostB->krtusb({"fault", "0", "none"}), QString());
+    QVERIFY(krtusb::client::write(kRemote, 6, false).ok());
 }
 
 void TestKrtusbRemote::stoppedBridgeTimesOutAndDropsTheCommand()

@@ -298,7 +298,9 @@ void RemoteBoard::received(std::string_view level, std::string_view payload)
 void RemoteBoard::replied(const remote::Reply &reply)
 {
     if (reply.kind != remote::Reply::Kind::Clock) {
-        m_replies[reply.sequence] = reply;
+        // Only a command still waited for: a late answer is dropped.
+        if (const auto pending = m_replies.find(reply.sequence); pending != m_replies.end())
+            pending->second = reply;
         return;
     }
     if (m_clockAsked == 0)
@@ -413,27 +415,22 @@ void RemoteBoard::writeOutput(int32_t, int32_t output, bool level)
     if (code != MOSQ_ERR_SUCCESS)
         throw BoardError(KRTUSB_ERR_OFFLINE, deviceText() + ": the command could not be sent: " + reason(code));
     const uint16_t bit = static_cast<uint16_t>(1u << output);
+    std::optional<remote::Reply> &answer = m_replies[request.sequence];
     // Done, and the state topic agrees.
     const auto confirmed = [&] {
-        const auto reply = m_replies.find(request.sequence);
-        return reply != m_replies.end()
-            && (reply->second.kind == remote::Reply::Kind::Failed || ((m_outputs & bit) != 0) == level);
+        return answer && (answer->kind == remote::Reply::Kind::Failed || ((m_outputs & bit) != 0) == level);
     };
     m_changed.wait_until(lock, timeout, [&] { return confirmed() || !m_connected; });
     const bool answered = confirmed();
-    const auto reply = m_replies.find(request.sequence);
-    std::optional<remote::Reply> answer;
-    if (reply != m_replies.end()) {
-        answer = reply->second;
-        m_replies.erase(reply);
-    }
+    const std::optional<remote::Reply> reply = answer;
+    m_replies.erase(request.sequence);
     if (!answered)
         throw timedOut(m_connected ? "the bridge did not confirm the command"
                                    : "the connection was lost and nothing confirmed the command");
-    if (answer->kind == remote::Reply::Kind::Failed)
+    if (reply->kind == remote::Reply::Kind::Failed)
         throw BoardError(KRTUSB_ERR_TRANSFER,
                          deviceText() + ": the bridge could not switch output " + std::to_string(output) + ": "
-                             + answer->text);
+                             + reply->text);
 }
 
 DeviceDetails RemoteBoard::details(int32_t)

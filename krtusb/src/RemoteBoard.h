@@ -113,7 +113,8 @@ private:
     std::optional<ClockSample> m_clock;
     int64_t m_clockAsked = 0; // 0: no question out
     uint64_t m_sequence = 0;
-    std::map<uint64_t, remote::Reply> m_replies;
+    // The commands waited for, and their answers once they come.
+    std::map<uint64_t, std::optional<remote::Reply>> m_replies;
 };
 
 } // namespace krtusb
