@@ -3,6 +3,7 @@
 #include "BoardDevice.h"
 #include "Discovery.h"
 #include "Interlock.h"
+#include "ComplaintLog.h"
 #include "StateLog.h"
 #include "SwitchCommand.h"
 #include "Topics.h"
@@ -48,6 +49,9 @@ private:
     // A remote client's questions (RemoteProtocol.h).
     void clockAsked(const QByteArray &payload);
     void remoteSet(const QByteArray &payload);
+    // Logged at most once a second for each reason.
+    void ignored(const QString &topic, const QByteArray &payload, const QString &why);
+    void reportDropped();
     void command(const Topics::CommandTarget &target, const QString &topic, const QByteArray &payload);
     void pulse(int output, const QString &topic, const QByteArray &payload);
     void endPulse(int output);
@@ -78,4 +82,5 @@ private:
     QHash<QString, quint64> m_lastSequence;
     StateLog m_boardLog;
     StateLog m_brokerLog;
+    ComplaintLog m_complaints;
 };

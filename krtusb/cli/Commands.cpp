@@ -11,6 +11,7 @@
 #include "LibraryBoard.h"
 #include "NumberArgument.h"
 #include "NumberText.h"
+#include "StopSignals.h"
 #include "TerminalText.h"
 #include "Watcher.h"
 #include "krtusb/krtusb.h"
@@ -23,6 +24,9 @@
 namespace krtusb {
 
 namespace {
+
+// An hour, as the MQTT bridge's pulse topic takes.
+constexpr uint32_t kLongestPulseMs = 3600000;
 
 int exitCodeFor(uint32_t status)
 {
@@ -251,6 +255,21 @@ int Commands::write(Arguments &arguments)
     const bool present = value == "toggle" && (outputsOf(readBytes(device)) >> output) & 1;
     check(client::write(device, output, outputBit(value, present, typed)), device, "write");
     return kExitOk;
+}
+
+int Commands::pulse(Arguments &arguments)
+{
+    const int32_t device = parseDevice(arguments.next("device index"));
+    const int32_t output = namesFor(arguments).channel(arguments.next("output"), ChannelKind::Output);
+    const uint32_t ms = NumberArgument{"pulse length in ms", 1, kLongestPulseMs}.parse(arguments.next("milliseconds"));
+    arguments.finish();
+    // Taken before the output is energized: from then on a stop signal
+    // ends the pulse, it never leaves the output on.
+    const StopSignals stopSignals;
+    check(client::write(device, output, false), device, "write");
+    const int signal = stopSignals.waitFor(std::chrono::milliseconds(ms));
+    check(client::write(device, output, true), device, "write");
+    return signal == 0 ? kExitOk : kExitSignalBase + signal;
 }
 
 int Commands::port(Arguments &arguments)
