@@ -147,6 +147,14 @@ void TestKrtusbRemote::krtusbOnAListsAndReadsTheRemoteBoard()
     QCOMPARE(exitCode, 0);
     QCOMPARE(m_hostB->krtusb({"get", "0", "out", "9"}), "0");
     QCOMPARE(TestHost::run(hostA, {"get", "2", "out", "9"}), "0");
+
+    // A pulse: on while it runs, off after.
+    QProcess pulse;
+    pulse.start(KRTUSB_CLI_PATH, {"pulse", "2", "8", "3000"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_hostB->krtusb({"get", "0", "out", "8"}), "0", kSettleMs);
+    QVERIFY(pulse.waitForFinished(kSettleMs));
+    QCOMPARE(pulse.exitCode(), 0);
+    QCOMPARE(m_hostB->krtusb({"get", "0", "out", "8"}), "1");
 }
 
 void TestKrtusbRemote::maintenanceOfARemoteBoardIsRefused()
