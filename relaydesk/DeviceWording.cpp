@@ -51,6 +51,12 @@ QString reason(quint32 status)
     case KRTUSB_ERR_OTHER_CONFIG:
         return QCoreApplication::translate("DeviceWording",
                                            "the board belongs to another configuration (see krtusb list)");
+    case KRTUSB_ERR_OFFLINE:
+        return QCoreApplication::translate("DeviceWording",
+                                           "the remote board is offline or its broker unreachable (see krtusb list)");
+    case KRTUSB_ERR_TIMEOUT:
+        return QCoreApplication::translate("DeviceWording",
+                                           "the remote board did not confirm in 2 s; nothing was switched");
     default:
         return QCoreApplication::translate("DeviceWording", "the device library failed (status %1)").arg(status);
     }
@@ -85,8 +91,12 @@ QString writeProblem(int output, const DeviceIdentity &device, const BoardLink::
     return QCoreApplication::translate("DeviceWording", "Output %1 could not be switched: %2.").arg(output).arg(why);
 }
 
-QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind)
+QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind, const QString &remoteWhere)
 {
+    if (!remoteWhere.isEmpty())
+        return QCoreApplication::translate("DeviceWording", "Remote board: device %1, %2, %3")
+            .arg(device.index)
+            .arg(boardName(device), remoteWhere);
     QString board;
     if (!kind || *kind == KRTUSB_KIND_USB)
         board = QCoreApplication::translate("DeviceWording", "USB board");

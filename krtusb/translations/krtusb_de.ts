@@ -162,27 +162,6 @@ für jedes geänderte Gerät und eines für jedes Gerät zu Beginn.</translation
         <translation>Die Ausgabe ist unvollständig; schaffen Sie Platz oder prüfen Sie, wohin die Ausgabe geht.</translation>
     </message>
     <message>
-        <source>Usage: krtusb [COMMAND [ARGUMENTS]]
-
-The virtual USB-VARN-16 board behind libkrtusb. DEVICE is an index from 0
-to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
-0 = energized/on; input bit 1 = high, 0 = low. An OUTPUT, INPUT or CHANNEL
-is a number from 0 to 15 or its name in relaydesk&apos;s names file (the one a
-relaydesk beside this program reads, or --names FILE): the exact name
-first, then regardless of letter case. Options may stand anywhere after
-the command; &apos;krtusb help COMMAND&apos; or &apos;krtusb COMMAND --help&apos; tells more.</source>
-        <translation>Aufruf: krtusb [BEFEHL [ARGUMENTE]]
-
-Die virtuelle USB-VARN-16-Platine hinter libkrtusb. DEVICE ist ein Index von 0
-bis 31 oder -3 für das einzige angesteckte Gerät. Ausgangsbit 1 = stromlos/aus,
-0 = erregt/ein; Eingangsbit 1 = high, 0 = low. OUTPUT, INPUT oder CHANNEL ist
-eine Zahl von 0 bis 15 oder ihr Name in der Namensdatei von relaydesk (der,
-die ein relaydesk neben diesem Programm liest, oder --names DATEI): zuerst der
-genaue Name, dann ohne Rücksicht auf Groß- und Kleinschreibung. Optionen
-dürfen überall nach dem Befehl stehen; &apos;krtusb help BEFEHL&apos; oder
-&apos;krtusb BEFEHL --help&apos; sagt mehr.</translation>
-    </message>
-    <message>
         <source>Commands:</source>
         <translation>Befehle:</translation>
     </message>
@@ -410,6 +389,53 @@ Signals (130 für Strg+C). OUTPUT ist 0 bis 15 oder sein Kanalname.</translation
     <message>
         <source>No devices. Plug one in with &apos;krtusb plug 0&apos;, or describe some in the file named by KRTUSB_CONFIG.</source>
         <translation>Keine Geräte. Stecken Sie eines mit &apos;krtusb plug 0&apos; an, oder beschreiben Sie welche in der Datei, die KRTUSB_CONFIG nennt.</translation>
+    </message>
+    <message>
+        <source>plug</source>
+        <translation>Anstecken</translation>
+    </message>
+    <message>
+        <source>unplug</source>
+        <translation>Abziehen</translation>
+    </message>
+    <message>
+        <source>fault</source>
+        <translation>Fehlereinspeisung</translation>
+    </message>
+    <message>
+        <source>loopback</source>
+        <translation>Loopback</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Usage: krtusb [COMMAND [ARGUMENTS]]
+
+The board behind libkrtusb: the virtual USB-VARN-16 devices and the remote
+boards its configuration names. DEVICE is an index from 0 to 31, or -3
+for the only attached device. Output bit 1 = de-energized/off,
+0 = energized/on; input bit 1 = high, 0 = low. An OUTPUT, INPUT or CHANNEL
+is a number from 0 to 15 or its name in relaydesk&apos;s names file (the one a
+relaydesk beside this program reads, or --names FILE): the exact name
+first, then regardless of letter case. Options may stand anywhere after
+the command; &apos;krtusb help COMMAND&apos; or &apos;krtusb COMMAND --help&apos; tells more.</source>
+        <translation>Aufruf: krtusb [BEFEHL [ARGUMENTE]]
+
+Die Platine hinter libkrtusb: die virtuellen USB-VARN-16-Geräte und die
+entfernten Platinen, die ihre Konfiguration nennt. DEVICE ist ein Index von 0
+bis 31 oder -3 für das einzige angesteckte Gerät. Ausgangsbit 1 = stromlos/aus,
+0 = erregt/ein; Eingangsbit 1 = high, 0 = low. OUTPUT, INPUT oder CHANNEL ist
+eine Zahl von 0 bis 15 oder ihr Name in der Namensdatei von relaydesk (der,
+die ein relaydesk neben diesem Programm liest, oder --names DATEI): zuerst der
+genaue Name, dann ohne Rücksicht auf Groß- und Kleinschreibung. Optionen
+dürfen überall nach dem Befehl stehen; &apos;krtusb help BEFEHL&apos; oder
+&apos;krtusb BEFEHL --help&apos; sagt mehr.</translation>
+    </message>
+    <message>
+        <source>Watching the board; press Ctrl+C to stop.</source>
+        <translation>Die Platine wird beobachtet; Strg+C beendet.</translation>
     </message>
 </context>
 </TS>

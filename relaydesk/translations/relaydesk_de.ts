@@ -168,6 +168,18 @@
         <source>%1: device %2, %3</source>
         <translation>%1: Gerät %2, %3</translation>
     </message>
+    <message>
+        <source>the remote board is offline or its broker unreachable (see krtusb list)</source>
+        <translation>die entfernte Platine ist offline oder ihr Broker unerreichbar (siehe krtusb list)</translation>
+    </message>
+    <message>
+        <source>the remote board did not confirm in 2 s; nothing was switched</source>
+        <translation>die entfernte Platine hat nicht binnen 2 s bestätigt; nichts wurde geschaltet</translation>
+    </message>
+    <message>
+        <source>Remote board: device %1, %2, %3</source>
+        <translation>Entfernte Platine: Gerät %1, %2, %3</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
