@@ -4,14 +4,35 @@
 #include "FontFamilies.h"
 #include "FormHost.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 using Ctl::TAlign;
 
+namespace {
+
+// Asks a control, or the control that wraps a toolkit widget, for its face.
+QAccessibleInterface *controlAccessible(const QString &, QObject *object)
+{
+    if (auto *control = qobject_cast<TControl *>(object))
+        return control->CreateAccessible(control);
+    auto *wrapper = object ? qobject_cast<TControl *>(object->parent()) : nullptr;
+    if (wrapper && wrapper->FocusTarget() == object)
+        return wrapper->CreateAccessible(wrapper->FocusTarget());
+    return nullptr;
+}
+
+} // namespace
+
 TControl::TControl(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
+    // Only a registration: interfaces are made when a tool asks for them.
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(controlAccessible);
+        return true;
+    }();
     setFocusPolicy(Qt::NoFocus);
     if (parent && !isWindow())
         setVisible(true);
@@ -20,6 +41,8 @@ TControl::TControl(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, fla
 }
 
 TControl::~TControl() = default;
+
+QAccessibleInterface *TControl::CreateAccessible(QWidget *) { return nullptr; }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
