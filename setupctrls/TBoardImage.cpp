@@ -24,15 +24,13 @@ class BoardAccessible : public AccessibleControl
 public:
     explicit BoardAccessible(TBoardImage *board)
         : AccessibleControl(board, QAccessible::Graphic, [] { return TBoardImage::tr("Board photograph"); })
-    {
-    }
+    { }
 
     int childCount() const override { return int(shown().size()); }
     QAccessibleInterface *child(int index) const override
     {
         const QList<QWidget *> children = shown();
-        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index])
-                                                     : nullptr;
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {

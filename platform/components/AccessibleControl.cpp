@@ -6,8 +6,7 @@
 
 AccessibleControl::AccessibleControl(QWidget *widget, QAccessible::Role role, NameSource name)
     : QAccessibleWidget(widget, role), m_name(std::move(name))
-{
-}
+{ }
 
 void AccessibleControl::AddAction(const QString &name, std::function<void()> run)
 {

@@ -14,7 +14,8 @@ TRadioButton::TRadioButton(QWidget *parent) : TControl(parent), m_button(new QRa
     Wrap(m_button);
     SetBounds(0, 0, 113, 17);
     m_button->installEventFilter(this);
-    connect(m_button, &QRadioButton::toggled, this, [this](bool on) { FormHost::guard([this, on] { onToggled(on); }); });
+    connect(m_button, &QRadioButton::toggled, this,
+            [this](bool on) { FormHost::guard([this, on] { onToggled(on); }); });
 }
 
 QString TRadioButton::Caption() const { return m_button->text(); }

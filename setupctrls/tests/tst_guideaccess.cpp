@@ -56,19 +56,21 @@ struct Board
         extRadio = radio(power, "External Powered", 80, 1);
         jumper = new TThreeJumper(power);
         jumper->SetJumperState(TJumperState::jsRight);
-        jumper->SetOnClick([this](QObject *) { (jumper->JumperState() == TJumperState::jsRight ? usbRadio : extRadio)->SetChecked(true); });
+        jumper->SetOnClick([this](QObject *) {
+            (jumper->JumperState() == TJumperState::jsRight ? usbRadio : extRadio)->SetChecked(true);
+        });
         const auto inStep = [this](QObject *) {
             jumper->SetJumperState(usbRadio->Checked() ? TJumperState::jsRight : TJumperState::jsLeft);
         };
         usbRadio->SetOnClick(inStep);
         extRadio->SetOnClick(inStep);
         usbRadio->SetChecked(true);
-        powerCircle = window.addHighlight("PowerHighlight", "Power", THighlightType::htSettings,
-                                          QRect(20, 20, 40, 40), power);
-        usbCircle = window.addHighlightWithPanel("UsbHighlight", "&USB", THighlightType::htOptions,
-                                                 QRect(70, 20, 40, 40));
-        inputCircle = window.addHighlightWithPanel("InputHighlight", "Input", THighlightType::htOptions,
-                                                   QRect(120, 20, 40, 40));
+        powerCircle =
+            window.addHighlight("PowerHighlight", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40), power);
+        usbCircle =
+            window.addHighlightWithPanel("UsbHighlight", "&USB", THighlightType::htOptions, QRect(70, 20, 40, 40));
+        inputCircle =
+            window.addHighlightWithPanel("InputHighlight", "Input", THighlightType::htOptions, QRect(120, 20, 40, 40));
         inputTwin = window.addHighlight("InputTwin", "Input", THighlightType::htOptions, QRect(120, 80, 40, 40),
                                         inputCircle->RadioPanel());
         filterCircle = window.addHighlightWithPanel("FilterHighlight", "Filter", THighlightType::htSettings,
@@ -125,9 +127,15 @@ private slots:
         QTest::addColumn<QString>("circle");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("with radio buttons") << "PowerHighlight" << "&Settings" << "Power";
-        QTest::newRow("text only") << "UsbHighlight" << "&Options" << "&USB";
-        QTest::newRow("linked pair") << "InputHighlight" << "&Options" << "Input";
+        QTest::newRow("with radio buttons") << "PowerHighlight"
+                                            << "&Settings"
+                                            << "Power";
+        QTest::newRow("text only") << "UsbHighlight"
+                                   << "&Options"
+                                   << "&USB";
+        QTest::newRow("linked pair") << "InputHighlight"
+                                     << "&Options"
+                                     << "Input";
     }
     void pressOpensAndPins()
     {
@@ -213,8 +221,9 @@ private slots:
         } else if (way == "arrow") {
             QTest::keyClick(b.usbRadio->FocusTarget(), Qt::Key_Down);
         } else if (way == "toggle" || way == "press") {
-            press(ext, way == "toggle" ? QAccessibleActionInterface::toggleAction()
-                                       : QAccessibleActionInterface::pressAction());
+            press(ext,
+                  way == "toggle" ? QAccessibleActionInterface::toggleAction()
+                                  : QAccessibleActionInterface::pressAction());
         } else if (way == "code") {
             b.extRadio->SetChecked(true);
         } else if (way == "jumper") {
