@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 using Ctl::TAlign;
 
@@ -24,9 +25,16 @@ QAccessibleInterface *controlAccessible(const QString &, QObject *object)
     return nullptr;
 }
 
+// Controls are made on the main thread only.
+bool nextMadeLoading = false;
 } // namespace
 
-TControl::TControl(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+TControl::MakeLoading::MakeLoading() { nextMadeLoading = true; }
+
+TControl::MakeLoading::~MakeLoading() { nextMadeLoading = false; }
+
+TControl::TControl(QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_loading(std::exchange(nextMadeLoading, false))
 {
     // Only a registration: interfaces are made when a tool asks for them.
     [[maybe_unused]] static const bool factoryInstalled = [] {
