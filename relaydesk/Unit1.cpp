@@ -44,8 +44,8 @@ TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(
     });
     FormReader::load(this, QStringLiteral(":/relaydesk/Form1.json"));
     m_deviceStatus = FindComponent<TStatusBar>(this, QStringLiteral("DeviceStatus"));
-    // Keyboard switching that leaves the name boxes' tab order alone: the
-    // key acts on the output whose name box has the focus.
+    // Keyboard switching from a name box: the key acts on the output whose
+    // name box (or panel) has the focus.
     auto *switchKey = new QShortcut(this);
     switchKey->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     connect(switchKey, &QShortcut::activated, this, &TForm1::switchFocusedOutput);
@@ -218,7 +218,7 @@ void TForm1::switchFocusedOutput()
 {
     const QWidget *focus = QApplication::focusWidget();
     for (int n = 0; focus && n < ChannelColors::kOutputCount; ++n) {
-        if (NameEdits[n] == focus || NameEdits[n]->isAncestorOf(focus)) {
+        if (OutPanels[n] == focus || NameEdits[n] == focus || NameEdits[n]->isAncestorOf(focus)) {
             OutPanelClick(OutPanels[n]);
             return;
         }
