@@ -14,6 +14,7 @@ the exit status is the number of failures (capped at 100), 2 for bad usage.
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -168,7 +169,7 @@ def settings_tree(app):
           all("Press" in actions(b) and has(b, pyatspi.STATE_FOCUSABLE) for b in buttons))
     labels = [a.name for a in walk(main) if role(a) == "label" and a.name]
     check("the header line is a label with its text (%s)" % labels[:3], len(labels) > 0)
-    help_window = eventually(lambda: find(app, "dialog", "Instructions for Settings utility", visible=False))
+    help_window = eventually(lambda: find(app, "dialog", "Instructions for Settings utility"), 15)
     check("the help window is a dialog named by its caption", help_window is not None)
     return board
 
@@ -238,18 +239,49 @@ def focused_name(app):
     return focus.name if focus is not None else None
 
 
+def white_share(acc):
+    """How much of the object's box on the screen is white: the focus ring's
+    light dashes (the photograph and the circles' looks hold next to none)."""
+    x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+        subprocess.run(["import", "-window", "root", shot.name], check=False)
+        out = subprocess.run(["convert", shot.name, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-fuzz", "3%",
+                              "-fill", "black", "+opaque", "white", "-format", "%[fx:mean]", "info:"],
+                             capture_output=True, text=True)
+    return float(out.stdout or "nan")
+
+
+def settings_pointer_look(app, board):
+    """Used without keys, the circles look as they always did: no ring."""
+    help_window = eventually(lambda: find(app, "dialog", "Instructions for Settings utility"), 15)
+    if not check("the help window shows", help_window is not None):
+        return
+    do_action(find(help_window, "push button", "Start"), "Press")
+    title = "Filter Jumpers"
+    check("its Start opens the '%s' popup" % title, bool(eventually(lambda: popup(app, title))))
+    check("... which closes with Done", bool(close_popup(app, title)))
+    time.sleep(0.5)  # the main window is active again and has painted
+    buttons = [board.getChildAtIndex(i) for i in range(board.childCount)]
+    shares = [white_share(b) for b in buttons if role(b) == "push button"]
+    check("no circle shows a focus ring before a key was used (white %s)" % ["%.3f" % s for s in shares],
+          all(s < 0.01 for s in shares))
+
+
 def settings_keyboard(app, shots):
     """Keys alone: Tab round the circles, Enter opens, Esc closes, Next walks."""
     first = "%s, %s" % CIRCLES[0]
-    # Tab until the first circle has the focus (bounded).
+    # Tab until the first circle has the focus (bounded); the window may have
+    # given it the focus already, which shows no ring until a key is used.
     for _ in range(len(CIRCLES) + 2):
-        if focused_name(app) == first:
-            break
         keys("Tab")
         eventually(lambda: focused_name(app) is not None, 2)
+        if focused_name(app) == first:
+            break
     check("Tab reaches the first circle in menu order ('%s')" % first,
           bool(eventually(lambda: focused_name(app) == first)))
     subprocess.run(["import", "-window", "root", os.path.join(shots, "focus-ring.png")], check=False)
+    circle = focused(app)
+    ringed = white_share(circle) if circle is not None else 0
     for i, (title, kind) in enumerate(CIRCLES):
         name = "%s, %s" % (title, kind)
         check("the focus is on '%s'" % name, bool(eventually(lambda: focused_name(app) == name)))
@@ -263,6 +295,11 @@ def settings_keyboard(app, shots):
         check("Esc closes '%s'" % title, bool(eventually(lambda: popup(app, title) is None)))
         check("... and gives the focus back to its circle", bool(eventually(lambda: focused_name(app) == name)))
         keys("Tab")
+        if i == 0 and circle is not None:
+            eventually(lambda: focused_name(app) != name, 3)
+            plain = white_share(circle)
+            check("the focused circle shows a ring that goes with the focus (white %.3f, then %.3f)"
+                  % (ringed, plain), ringed > 0.02 and plain < 0.01)
     check("Tab from the last circle comes round to the first",
           bool(eventually(lambda: focused_name(app) == first)))
     keys("shift+Tab")
@@ -294,6 +331,7 @@ def suite_settings(app, shots):
     board = settings_tree(app)
     if board is None:
         return
+    settings_pointer_look(app, board)
     settings_keyboard(app, shots)
     settings_press_every_circle(app, board)
     settings_power_radios(app, board)

@@ -35,16 +35,8 @@ suite_accessibility() {
 
   echo "-- settings"
   xs_spawn settings "$VARN_SETTINGS"
-  local settings_pid=$XS_LAST_PID help
-  require "the main window opens" xs_wait_window '^Setup$' 15
-  help=$(xs_wait_window '^Instructions for Settings utility' 10)
-  require "the help window appears" test -n "$help"
-  # The help window's Start opens and pins the first circle's popup; Esc
-  # there gives the focus to the circle.
-  xs_keys "$help" Escape
-  require "Escape opens the 'Filter Jumpers' popup" xs_wait_window '^Filter Jumpers$' 5
-  xs_keys "$(xs_wait_window '^Filter Jumpers$' 1)" Escape
-  check "Esc closes the popup" xs_wait_no_window '^Filter Jumpers$' 5
+  local settings_pid=$XS_LAST_PID
+  require "the main window opens" xs_wait_window '^Setup$' 15 >/dev/null
   a11y_walk settings "$settings_pid"
   xs_stop "$settings_pid"
 
