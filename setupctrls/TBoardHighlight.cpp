@@ -316,13 +316,13 @@ void TBoardHighlight::OpenAndPin()
     MouseLeave(left);
 }
 
-TBoardHighlight *TBoardHighlight::Lead() const
+TBoardHighlight *TBoardHighlight::Lead()
 {
     if (!m_groupLead && BoardImage())
         for (TBoardHighlight *h : Linked(false))
             if (h->GroupLead())
                 return h;
-    return const_cast<TBoardHighlight *>(this);
+    return this;
 }
 
 void TBoardHighlight::CloseFromKey()

@@ -71,7 +71,7 @@ public:
     // The one highlight of a linked group that the keyboard and assistive
     // tools reach: the one that entered the group into the menu.
     bool GroupLead() const { return m_groupLead; }
-    TBoardHighlight *Lead() const;
+    TBoardHighlight *Lead();
     void SetPopupActive(bool active, bool passOn);
     void PopupClosed(QObject *sender, TCloseAction &action);
     void Unlight();
