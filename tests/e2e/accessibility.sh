@@ -5,6 +5,7 @@
 # (and typing keys with xdotool). The screenshots of focus rings it takes
 # go to $A11Y_SHOTS when set (the work folder otherwise). Sourced by run.sh.
 
+# shellcheck disable=SC2034  # read by run.sh
 SUITE_TOOLS=(dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin/python3)
 
 # a11y_session: a session bus of the suite's own and the accessibility bus on it.
