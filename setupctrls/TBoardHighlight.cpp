@@ -213,6 +213,13 @@ void TBoardHighlight::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void TBoardHighlight::focusInEvent(QFocusEvent *event)
+{
+    TControl::focusInEvent(event);
+    if (TBoardImage *board = BoardImage())
+        board->Reveal(geometry());
+}
+
 QString TBoardHighlight::AccessibleText() const
 {
     QString kind;

@@ -216,6 +216,12 @@ QPoint TBoardImage::placeInWindow()
     return placed;
 }
 
+void TBoardImage::Reveal(const QRect &area)
+{
+    if (m_scroll)
+        m_scroll->reveal(area);
+}
+
 void TBoardImage::wheelEvent(QWheelEvent *event)
 {
     if (!m_scroll || !m_scroll->wheel(event))

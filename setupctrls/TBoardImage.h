@@ -68,6 +68,9 @@ public:
     void PictureChanged();
     void Dispatch(TMessage &message) override;
 
+    // Scrolls a board its window cannot hold so that area (in its own
+    // coordinates) shows.
+    void Reveal(const QRect &area);
     // The highlights the keyboard reaches (one per linked group), in the
     // order of their menu entries; those without one follow as they lie.
     QList<TBoardHighlight *> HighlightsInMenuOrder() const;

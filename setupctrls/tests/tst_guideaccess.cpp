@@ -9,6 +9,7 @@
 #include "TBoardImage.h"
 #include "TButton.h"
 #include "TForm.h"
+#include "TLabel.h"
 #include "TMenuItem.h"
 #include "TPopupForm.h"
 #include "TRadioButton.h"
@@ -337,6 +338,36 @@ private slots:
         QTest::keyClick(b.powerCircle, Qt::Key_Tab);
         QTRY_VERIFY(b.filterCircle->hasFocus());
         QVERIFY(b.filterCircle->grab().toImage() != plain);
+    }
+
+    // On a board its window cannot hold, the circle Tab reaches scrolls
+    // into view, wherever it lies.
+    void focusedCircleScrollsIntoView()
+    {
+        Board b;
+        auto *header = new TLabel(b.window.form->ClientArea());
+        header->SetAlign(Ctl::TAlign::alTop);
+        header->SetAutoSize(false);
+        header->SetHeight(30);
+        auto *low =
+            b.window.addHighlightWithPanel("LowHighlight", "Low", THighlightType::htSettings, QRect(250, 150, 40, 40));
+        QVERIFY(b.window.show());
+        // Every circle painted once (and so in the menu), the window shrinks.
+        b.window.form->SetBounds(20, 20, 140, 120);
+        QTRY_VERIFY(b.window.form->findChild<QWidget *>("BoardVerticalScroll")
+                    && b.window.form->findChild<QWidget *>("BoardVerticalScroll")->isVisible());
+        QWidget *client = b.window.form->ClientArea();
+        const QRect view(0, header->geometry().bottom() + 1, client->width(), client->height());
+        const auto shows = [&](TBoardHighlight *h) {
+            return view.contains(QRect(h->mapTo(client, QPoint(0, 0)), h->size()));
+        };
+        QVERIFY(!shows(low));
+        low->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(shows(low) || !low->hasFocus());
+        QVERIFY(low->hasFocus());
+        b.powerCircle->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(shows(b.powerCircle));
+        QVERIFY(!shows(low));
     }
 
     // The jumper names where its cap sits and follows it.
