@@ -216,7 +216,12 @@ void TBoardHighlight::keyPressEvent(QKeyEvent *event)
 void TBoardHighlight::focusInEvent(QFocusEvent *event)
 {
     TControl::focusInEvent(event);
-    if (TBoardImage *board = BoardImage())
+    // Only for keys: a window given back its focus leaves the board where
+    // the pointer's user scrolled it.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKey =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (TBoardImage *board = BoardImage(); board && byKey)
         board->Reveal(geometry());
 }
 

@@ -100,7 +100,7 @@ protected:
     void Paint(QPainter &canvas) override;
     // Enter or Space opens and pins the popup, Esc closes it.
     void keyPressEvent(QKeyEvent *event) override;
-    // A circle the keyboard reaches scrolls into view.
+    // A circle the keyboard moves the focus to scrolls into view.
     void focusInEvent(QFocusEvent *event) override;
 
 private:

@@ -362,6 +362,11 @@ private slots:
             return view.contains(QRect(h->mapTo(client, QPoint(0, 0)), h->size()));
         };
         QVERIFY(!shows(low));
+        // The window's focus given back, as after a popup closes, moves nothing.
+        low->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::qWait(20);
+        QVERIFY(!shows(low));
+        b.powerCircle->setFocus(Qt::ActiveWindowFocusReason);
         low->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(shows(low) || !low->hasFocus());
         QVERIFY(low->hasFocus());
