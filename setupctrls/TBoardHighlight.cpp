@@ -1,7 +1,10 @@
 #include "TBoardHighlight.h"
 
+#include "AccessibleControl.h"
 #include "ComponentNames.h"
 #include "Desktop.h"
+#include "FocusRing.h"
+#include "FormHost.h"
 #include "HighlightMenus.h"
 #include "HighlightStyle.h"
 #include "HighlightTitle.h"
@@ -12,6 +15,7 @@
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 using Guide::THighlightType;
@@ -178,6 +182,72 @@ void TBoardHighlight::Paint(QPainter &canvas)
     }
     canvas.setCompositionMode(QPainter::CompositionMode_Source);
     canvas.drawImage(0, 0, CurrentImage());
+    if (FocusRing::wanted(this)) {
+        // A light ring inside a dark one shows on any part of the photograph.
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        canvas.setRenderHint(QPainter::Antialiasing);
+        const QRectF ring = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+        canvas.setPen(QPen(Qt::black, 4));
+        canvas.drawEllipse(ring);
+        canvas.setPen(QPen(Qt::white, 2, Qt::DashLine));
+        canvas.drawEllipse(ring);
+    }
+}
+
+void TBoardHighlight::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        TControl::keyPressEvent(event);
+    } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        FormHost::guard([this] {
+            OpenAndPin();
+            // The popup is used from the keyboard too: its focus shows.
+            if (TForm *popup = groupPopup())
+                popup->setAttribute(Qt::WA_KeyboardFocusChange);
+        });
+    } else if (key == Qt::Key_Escape) {
+        FormHost::guard([this] { CloseFromKey(); });
+    } else {
+        TControl::keyPressEvent(event);
+    }
+}
+
+void TBoardHighlight::focusInEvent(QFocusEvent *event)
+{
+    TControl::focusInEvent(event);
+    // Only for keys: a window given back its focus leaves the board where
+    // the pointer's user scrolled it.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKey =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (TBoardImage *board = BoardImage(); board && byKey)
+        board->Reveal(geometry());
+}
+
+QString TBoardHighlight::AccessibleText() const
+{
+    QString kind;
+    switch (m_highlightType) {
+    case THighlightType::htSettings:
+        kind = tr("setting");
+        break;
+    case THighlightType::htCalibration:
+        kind = tr("calibration");
+        break;
+    case THighlightType::htOptions:
+        kind = tr("information");
+        break;
+    }
+    //: A circle on the board photograph: its title and its kind.
+    return tr("%1, %2").arg(m_displayTitle, kind);
+}
+
+QAccessibleInterface *TBoardHighlight::CreateAccessible(QWidget *)
+{
+    auto *face = new AccessibleControl(this, QAccessible::Button, [this] { return AccessibleText(); });
+    face->AddAction(QAccessibleActionInterface::pressAction(), [this] { OpenAndPin(); });
+    return face;
 }
 
 // ---- pointer, pinning and activation ---------------------------------------
@@ -246,6 +316,34 @@ void TBoardHighlight::PinAndFocus()
     CheckMenuEntry(true);
     m_popup->raise();
     m_popup->activateWindow();
+    m_popup->FocusFirstControl();
+}
+
+void TBoardHighlight::OpenAndPin()
+{
+    TMessage entered = notification(Messages::CM_MOUSEENTER, 0);
+    MouseEnter(entered);
+    Click();
+    TMessage left = notification(Messages::CM_MOUSELEAVE, 0);
+    MouseLeave(left);
+}
+
+TBoardHighlight *TBoardHighlight::Lead()
+{
+    if (!m_groupLead && BoardImage())
+        for (TBoardHighlight *h : Linked(false))
+            if (h->GroupLead())
+                return h;
+    return this;
+}
+
+void TBoardHighlight::CloseFromKey()
+{
+    if (TForm *popup = groupPopup(); popup && popup->isVisible())
+        popup->Close();
+    TBoardHighlight *lead = Lead();
+    lead->window()->activateWindow();
+    FocusRing::focusFromKey(lead);
 }
 
 void TBoardHighlight::SetPopupActive(bool active, bool passOn)
@@ -381,6 +479,8 @@ void TBoardHighlight::AddMenuEntry()
     item->SetCaption(m_title);
     item->SetOnClick([this](QObject *sender) { MenuEntryClick(sender); });
     top->Add(item);
+    m_groupLead = true;
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TBoardHighlight::CheckMenuEntry(bool checked)

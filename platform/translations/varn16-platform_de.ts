@@ -58,6 +58,13 @@
     </message>
 </context>
 <context>
+    <name>TImage</name>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+</context>
+<context>
     <name>TPicture</name>
     <message>
         <source>Cannot open picture %1: %2</source>

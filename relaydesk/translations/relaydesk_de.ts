@@ -232,6 +232,14 @@
         <source>Relay/FET is Energized / ON Input is low</source>
         <translation>Relais/FET erregt / EIN    Eingang low</translation>
     </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCommandLine</name>

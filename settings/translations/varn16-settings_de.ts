@@ -261,6 +261,48 @@
     </message>
 </context>
 <context>
+    <name>TBoardHighlight</name>
+    <message>
+        <source>setting</source>
+        <translation>Einstellung</translation>
+    </message>
+    <message>
+        <source>calibration</source>
+        <translation>Kalibrierung</translation>
+    </message>
+    <message>
+        <source>information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A circle on the board photograph: its title and its kind.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>TBoardImage</name>
+    <message>
+        <source>Board photograph</source>
+        <translation>Foto der Platine</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Polarity of the external power plug</source>
+        <translation>Polung des externen Netzsteckers</translation>
+    </message>
+    <message>
+        <source>Jumper: USB powered</source>
+        <translation>Jumper: über USB versorgt</translation>
+    </message>
+    <message>
+        <source>Jumper: external powered</source>
+        <translation>Jumper: extern versorgt</translation>
+    </message>
+</context>
+<context>
     <name>TPopupForm</name>
     <message>
         <source>Previous</source>
@@ -273,6 +315,25 @@
     <message>
         <source>Done</source>
         <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Explanation</source>
+        <translation>Erklärung</translation>
+    </message>
+</context>
+<context>
+    <name>TThreeJumper</name>
+    <message>
+        <source>Jumper: left and middle pins joined</source>
+        <translation>Jumper: linker und mittlerer Stift verbunden</translation>
+    </message>
+    <message>
+        <source>Jumper: middle and right pins joined</source>
+        <translation>Jumper: mittlerer und rechter Stift verbunden</translation>
+    </message>
+    <message>
+        <source>Jumper: open</source>
+        <translation>Jumper: offen</translation>
     </message>
 </context>
 </TS>
