@@ -50,6 +50,7 @@ private slots:
         ProgramTranslations::install(QStringLiteral("relaydesk"), QStringLiteral(VARN_TRANSLATIONS_DIR));
         const QStringList german = windowTexts(sandbox);
         QVERIFY(german.contains(QStringLiteral("Relais-/FET-Ausgänge")));
+        QVERIFY(german.contains(QStringLiteral("Grün"))); // a colour swatch's name
         const QStringList left = VisibleTexts::leftInEnglish(english, german, {"0: USB-VARN-16"});
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
     }

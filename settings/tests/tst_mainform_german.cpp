@@ -48,6 +48,9 @@ private slots:
         ProgramTranslations::install(QStringLiteral("varn16-settings"), QStringLiteral(VARN_TRANSLATIONS_DIR));
         const QStringList german = guideTexts();
         QVERIFY(german.contains(QStringLiteral("Jumper der Stromversorgung")));
+        // What a screen reader says of a circle and of the photograph.
+        QVERIFY(german.contains(QStringLiteral("Jumper der Stromversorgung, Einstellung")));
+        QVERIFY(german.contains(QStringLiteral("Foto der Platine")));
         const QStringList left =
             VisibleTexts::leftInEnglish(english, german, {"USB-VARN-16", "KORVEL", "VEXT", "VUSB", "LED", "Start"});
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));

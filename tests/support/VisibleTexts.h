@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +13,8 @@
 
 // The texts a person sees in the application's windows, or a screen reader
 // says: window titles, the components' captions, titles, lines and items,
-// the toolkit widgets' texts, tool tips, accessible names and descriptions,
+// the toolkit widgets' texts, tool tips, accessible names and descriptions
+// (also those only an accessible interface gives),
 // and what text boxes show, a line each. Hidden windows count: what they
 // will show is built already.
 namespace VisibleTexts {
@@ -36,6 +38,12 @@ inline void collect(const QObject *object, QStringList &texts)
         addLines(texts, widget->toolTip());
         addLines(texts, widget->accessibleName());
         addLines(texts, widget->accessibleDescription());
+        // Names a component gives a screen reader itself, not through
+        // accessibleName(): the circles, pictures and jumpers.
+        if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(widget))) {
+            addLines(texts, face->text(QAccessible::Name));
+            addLines(texts, face->text(QAccessible::Description));
+        }
     }
     if (const auto *label = qobject_cast<const QLabel *>(object))
         addLines(texts, label->text());
