@@ -115,7 +115,7 @@ nw_locate_board() {
 }
 
 nw_settings_in_use() {
-  local log before usb_x usb_y
+  local log usb_x usb_y
   echo "-- settings on a Wayland compositor with input"
   require "weston's X11 back end starts and takes the pointer" nw_start_compositor
   WAYLAND_DISPLAY=$NW_SOCKET pl_run settings wayland
@@ -146,7 +146,7 @@ nw_settings_in_use() {
     eventually 10 nw_changed "Power Selection Jumper" "$work/nw-power.png"
   nw_click_button "Power Selection Jumper" previous
   check "Previous walks back to 'Filter Jumpers'" eventually 30 nw_only_popup "Filter Jumpers"
-  nw_click_button "Filter Jumpers" done
+  nw_click_button "Filter Jumpers" "done"
   check "Done closes the popup" eventually 30 nw_closed "Filter Jumpers"
 
   require "the photograph shows in the main window" eventually 30 nw_locate_board
