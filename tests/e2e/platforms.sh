@@ -7,9 +7,11 @@
 
 # shellcheck source=tests/e2e/nested.sh
 source "$here/nested.sh"
+# shellcheck source=tests/e2e/sway.sh
+source "$here/sway.sh"
 
 # shellcheck disable=SC2034  # read by run.sh
-SUITE_TOOLS=(weston weston-debug Xwayland python3)
+SUITE_TOOLS=(weston weston-debug Xwayland python3 sway swaymsg wayvnc grim)
 
 pl_programs() { echo settings relaydesk; }
 
@@ -175,5 +177,6 @@ suite_platforms() {
   done
   nw_settings_in_use
   nw_relaydesk_in_use
+  sw_settings_in_use
   pl_xwayland_in_use
 }
