@@ -92,7 +92,7 @@ bool TForm1::settleDevice()
         device = selection->SelectedDevice;
     }
     m_link.emplace(*device);
-    m_deviceStatus->SetPermanentText(DeviceWording::deviceField(*device, BoardKind::query()));
+    showDevice();
     // The names join the descriptions with the first poll.
     describeChannels();
     return true;
@@ -224,7 +224,12 @@ void TForm1::Timer1Timer(QObject *)
     if (!m_link)
         return;
     std::array<std::uint8_t, 4> reading{};
-    const BoardLink::Result result = m_link->readAll(reading);
+    BoardLink::Result result = m_link->readAll(reading);
+    // A board plugged in again at another index is followed there.
+    if (!result.ok() && !result.stranger && m_link->follow()) {
+        showDevice();
+        result = m_link->readAll(reading);
+    }
     const QString problem = DeviceWording::pollProblem(m_link->device(), result);
     // The newest news wins the one status line: a change in what the poll
     // finds replaces a failed click's message; the same finding keeps it.
@@ -243,6 +248,12 @@ void TForm1::Timer1Timer(QObject *)
     // Also picks up names typed since the last tick.
     describeChannels();
     showStatus();
+}
+
+void TForm1::showDevice()
+{
+    m_deviceStatus->SetPermanentText(DeviceWording::deviceField(m_link->device(), BoardKind::query(),
+                                                                DeviceQuery::remoteWhere(m_link->device().index)));
 }
 
 void TForm1::showStatus()
