@@ -17,6 +17,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 
 using Guide::THighlightType;
 
@@ -31,6 +32,11 @@ TBoardHighlight *asHighlight(QObject *object)
 }
 
 TMessage notification(quint32 msg, qintptr wParam) { return TMessage{msg, wParam, 0, 0}; }
+
+QPoint nearestPixel(const QPointF &point)
+{
+    return {int(std::floor(point.x() + 0.5)), int(std::floor(point.y() + 0.5))};
+}
 
 } // namespace
 
@@ -135,27 +141,46 @@ QImage TBoardHighlight::tintedLook(float strength, bool whiteCore) const
 
 // ---- drawing ---------------------------------------------------------------
 
+QRect TBoardHighlight::screenPixels() const
+{
+    // At a fractional scale the control's edges fall between pixels; it
+    // covers those whose middles lie inside (halves up), and its looks
+    // stand on them pixel for pixel, never resampled.
+    const qreal ratio = devicePixelRatioF();
+    const QPointF topLeft = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    return QRect(nearestPixel(topLeft), nearestPixel(topLeft + QPointF(width(), height()) * ratio) - QPoint(1, 1));
+}
+
 QImage TBoardHighlight::backgroundUnder() const
 {
     // At the screen's resolution, so that the looks are as sharp as the
     // photograph beside them and line up with it on high-density screens.
     const qreal ratio = devicePixelRatioF();
-    QImage image(size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
+    const QRect pixels = screenPixels();
+    QImage image(pixels.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QWidget *p = parentWidget();
-    if (!p)
-        return image;
-    // What the parent has drawn under the control: its own pixels, then the
-    // lower controls that overlap, in the order they paint.
-    p->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
-    for (QObject *child : p->children()) {
-        if (child == this)
-            break;
-        auto *sibling = qobject_cast<QWidget *>(child);
-        if (sibling && sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(geometry()))
-            sibling->render(&image, sibling->pos() - pos(), QRegion(sibling->rect()), {});
+    if (p) {
+        // What lies under the look is drawn as the window draws it there,
+        // less the whole pixels to the look's place, so that the photograph
+        // is sampled as on the screen.
+        const QPoint parentInWindow = p->mapTo(window(), QPoint(0, 0));
+        QPainter painter(&image);
+        painter.translate(-pixels.topLeft());
+        painter.scale(ratio, ratio);
+        painter.translate(parentInWindow);
+        // What the parent has drawn under the control: its own pixels, then
+        // the lower controls that overlap, in the order they paint.
+        p->render(&painter, pos(), QRegion(geometry()), QWidget::DrawWindowBackground);
+        for (QObject *child : p->children()) {
+            if (child == this)
+                break;
+            auto *sibling = qobject_cast<QWidget *>(child);
+            if (sibling && sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(geometry()))
+                sibling->render(&painter, sibling->pos(), QRegion(sibling->rect()), {});
+        }
     }
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
@@ -181,7 +206,11 @@ void TBoardHighlight::Paint(QPainter &canvas)
         m_imagesBuilt = true;
     }
     canvas.setCompositionMode(QPainter::CompositionMode_Source);
-    canvas.drawImage(0, 0, CurrentImage());
+    const QRect pixels = screenPixels();
+    const qreal ratio = devicePixelRatioF();
+    const QPointF inWindow = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    canvas.drawImage(QRectF((QPointF(pixels.topLeft()) - inWindow) / ratio, QSizeF(pixels.size()) / ratio),
+                     CurrentImage());
     if (FocusRing::wanted(this)) {
         // A light ring inside a dark one shows on any part of the photograph.
         canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -106,6 +106,8 @@ protected:
 private:
     void buildImages();
     QImage tintedLook(float strength, bool whiteCore) const;
+    // The pixels of the window the control covers on the screen.
+    QRect screenPixels() const;
     QImage backgroundUnder() const;
     void buildPopup();
     void walk(int step);
