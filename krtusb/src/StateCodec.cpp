@@ -76,8 +76,7 @@ Device decodeSlot(const uint8_t *slot, const std::string &path, int index)
     const uint8_t flags = slot[0];
     const std::size_t nameLength = slot[1];
     const auto corrupt = [&](const std::string &what) {
-        return BoardError(KRTUSB_ERR_STATE_CORRUPT,
-                          "state file " + path + " is damaged: slot " + std::to_string(index) + " " + what);
+        return ReplaceableState("state file " + path + " is damaged: slot " + std::to_string(index) + " " + what);
     };
     if ((flags & ~kKnownFlags) != 0)
         throw corrupt("has unknown flags");
@@ -118,30 +117,35 @@ StateBytes encodeBoard(const Board &board)
     return bytes;
 }
 
-bool mayBeStateFile(std::span<const uint8_t> head, uint64_t fileSize)
-{
-    // A file shorter than the magic is all in head; it may be a cut one.
-    if (std::memcmp(head.data(), kMagic.data(), std::min(head.size(), kMagic.size())) == 0)
-        return true;
-    return fileSize <= kStateFileSize && allZero(head);
-}
+ReplaceableState::ReplaceableState(const std::string &message) : BoardError(KRTUSB_ERR_STATE_CORRUPT, message) { }
 
 Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path)
 {
-    const auto corrupt = [&](const std::string &what) {
-        return BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + path + " " + what);
-    };
-    if (!mayBeStateFile(bytes, bytes.size()))
-        throw corrupt("is not a krtusb state file");
-    if (allZero(bytes))
-        throw corrupt("is damaged: it holds only zero bytes");
-    if (bytes.size() >= 16 && (get32(bytes.data() + 8) != kVersion || get32(bytes.data() + 12) != kSlotCount))
-        throw corrupt("was written by another version of krtusb");
+    return decodeBoard(bytes, bytes.size(), path);
+}
+
+Board decodeBoard(std::span<const uint8_t> bytes, uint64_t fileSize, const std::string &path)
+{
+    const auto damaged = [&](const std::string &what) { return ReplaceableState("state file " + path + " " + what); };
+    // A file shorter than the magic is all in bytes; it may be a cut one.
+    const bool magic = std::memcmp(bytes.data(), kMagic.data(), std::min(bytes.size(), kMagic.size())) == 0;
+    const bool layout =
+        bytes.size() >= 16 && get32(bytes.data() + 8) == kVersion && get32(bytes.data() + 12) == kSlotCount;
+    if (fileSize <= kJudgedSize && allZero(bytes))
+        throw damaged("is damaged: it holds only zero bytes");
+    if (!magic && !(layout && fileSize == kStateFileSize))
+        throw BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + path + " is not a krtusb state file");
+    if (!magic)
+        throw damaged("is damaged: its first bytes are not those of a state file");
+    if (fileSize > kStateFileSize)
+        throw damaged("is damaged: it is too long");
+    if (bytes.size() >= 16 && !layout)
+        throw damaged("was written by another version of krtusb");
     if (bytes.size() != kStateFileSize)
-        throw corrupt("is damaged: it has " + std::to_string(bytes.size()) + " bytes instead of "
+        throw damaged("is damaged: it has " + std::to_string(bytes.size()) + " bytes instead of "
                       + std::to_string(kStateFileSize));
     if (get32(bytes.data() + kChecksumOffset) != crc32(bytes.data(), kChecksumOffset))
-        throw corrupt("is damaged: its checksum does not match");
+        throw damaged("is damaged: its checksum does not match");
     Board board;
     board.configIdentity = get64(bytes.data() + 16);
     board.configSource = get64(bytes.data() + 24);

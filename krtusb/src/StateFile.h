@@ -9,6 +9,7 @@
 #include <utility>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace krtusb {
 
@@ -44,7 +45,8 @@ private:
     void lock(int operation);
     void takeLockWithinDeadline(int operation);
     std::pair<time_t, long> modificationTime() const;
-    std::size_t readBytes(StateBytes &bytes) const;
+    // The file's first kJudgedSize bytes, or all of it when it is shorter.
+    std::vector<uint8_t> readBytes() const;
     Board load(const Board &powerOn) const;
     void store(const Board &board) const;
 

@@ -127,8 +127,8 @@ private slots:
     void folderSwappedForLinkLeadsNowhereElse();
     void lockHeldByStoppedProcessTimesOut();
     void otherConfigurationsBoardIsKept();
-    void resetRepairsDamagedFilesOnly_data();
-    void resetRepairsDamagedFilesOnly();
+    void resetRepairsWhatReadCallsDamaged_data();
+    void resetRepairsWhatReadCallsDamaged();
 
 private:
     TestBoardFiles *m_files = nullptr;
@@ -492,41 +492,68 @@ void TestKrtusbFiles::otherConfigurationsBoardIsKept()
              qPrintable(message));
 }
 
-void TestKrtusbFiles::resetRepairsDamagedFilesOnly_data()
+void TestKrtusbFiles::resetRepairsWhatReadCallsDamaged_data()
 {
     const QByteArray good = encoded(Board::builtIn());
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("readSays");
     QTest::addColumn<bool>("repaired");
     QByteArray flipped = good;
     flipped[100] = 'x';
-    QTest::newRow("bad checksum") << flipped << true;
+    QTest::newRow("bad checksum") << flipped << "its checksum does not match" << true;
     QByteArray older = good;
     older[8] = 1;
-    QTest::newRow("older version") << older << true;
-    QTest::newRow("cut to 1 byte") << good.left(1) << true;
-    QTest::newRow("cut to 7 bytes") << good.left(7) << true;
-    QTest::newRow("cut after the magic") << good.left(20) << true;
-    QTest::newRow("only zeros") << QByteArray(good.size(), '\0') << true;
-    QTest::newRow("a few zeros") << QByteArray(3, '\0') << true;
-    QTest::newRow("text") << QByteArray("someone's notes\n") << false;
-    QTest::newRow("zeros, then text") << QByteArray(16, '\0') + "notes" << false;
-    QTest::newRow("start of the magic, then text") << QByteArray("KRTUnotes") << false;
-    QTest::newRow("zeros, longer than a state file") << QByteArray(good.size() + 1, '\0') << false;
+    QTest::newRow("older version") << older << "another version" << true;
+    QByteArray wrongMagic = good;
+    wrongMagic[0] = 'x';
+    QTest::newRow("wrong magic") << wrongMagic << "first bytes are not those of a state file" << true;
+    QTest::newRow("cut to 1 byte") << good.left(1) << "1 bytes instead of" << true;
+    QTest::newRow("cut to 7 bytes") << good.left(7) << "7 bytes instead of" << true;
+    QTest::newRow("cut after the magic") << good.left(20) << "20 bytes instead of" << true;
+    QTest::newRow("too long") << good + "x"
+                              << "it is too long" << true;
+    QTest::newRow("only zeros") << QByteArray(good.size(), '\0') << "only zero bytes" << true;
+    QTest::newRow("a few zeros") << QByteArray(3, '\0') << "only zero bytes" << true;
+    QTest::newRow("zeros, longer than a state file") << QByteArray(64 * 1024, '\0') << "only zero bytes" << true;
+    QTest::newRow("zeros, beyond what is judged")
+        << QByteArray(int(kJudgedSize) + 1, '\0') << "is not a krtusb state file" << false;
+    QTest::newRow("text") << QByteArray("someone's notes\n") << "is not a krtusb state file" << false;
+    QTest::newRow("zeros, then text") << QByteArray(16, '\0') + "notes"
+                                      << "is not a krtusb state file" << false;
+    QTest::newRow("start of the magic, then text") << QByteArray("KRTUnotes") << "is not a krtusb state file" << false;
+    QTest::newRow("text of a state file's size")
+        << QByteArray(good.size(), 'n') << "is not a krtusb state file" << false;
 }
 
-void TestKrtusbFiles::resetRepairsDamagedFilesOnly()
+// The one rule: a read that calls the file damaged is answered by a reset
+// that repairs it; a file that is no state file is refused by both.
+void TestKrtusbFiles::resetRepairsWhatReadCallsDamaged()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, readSays);
     QFETCH(bool, repaired);
     m_files->writeState(bytes);
     QCOMPARE(GetDevices(), 0u);
     VirtualBoard board;
+    try {
+        board.snapshot();
+        QFAIL("a bad state file was read");
+    } catch (const BoardError &e) {
+        QCOMPARE(e.status(), uint32_t(KRTUSB_ERR_STATE_CORRUPT));
+        QVERIFY2(QString(e.what()).contains(readSays), e.what());
+        QCOMPARE(QString(e.what()).contains("damaged") || QString(e.what()).contains("another version"), repaired);
+    }
     if (repaired) {
         board.reset();
         QCOMPARE(m_files->stateBytes(), encoded(Board::builtIn()));
         QCOMPARE(GetDevices(), 1u);
     } else {
-        QVERIFY_THROWS_EXCEPTION(BoardError, board.reset());
+        try {
+            board.reset();
+            QFAIL("reset replaced a file that is no state file");
+        } catch (const BoardError &e) {
+            QVERIFY2(QString(e.what()).contains(readSays), e.what());
+        }
         QCOMPARE(m_files->stateBytes(), bytes);
     }
 }
