@@ -6,16 +6,32 @@
 #include "VirtualBoard.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 
 namespace {
 
 krtusb::VirtualBoard &board()
 {
     // Never destroyed, so calls made while the process exits still work.
-    static auto *instance = new krtusb::VirtualBoard;
+    static krtusb::VirtualBoard *const instance = [] {
+        auto *created = new krtusb::VirtualBoard;
+        const auto hold = [] { board().holdForFork(); };
+        const auto release = [] { board().releaseAfterFork(); };
+        // The child reopens the state file on its first call (StateFile
+        // sees the new process), so the lock is all it must not inherit.
+        if (::pthread_atfork(hold, release, release) != 0)
+            std::abort();
+        return created;
+    }();
     return *instance;
 }
+
+// Made while the library loads, before a client can have threads: a fork
+// during the first call's construction would leave the child a half-made
+// board.
+[[maybe_unused]] const bool boardMadeAtLoad = (board(), true);
 
 template <typename Work> uint32_t statusOf(Work work) noexcept
 {

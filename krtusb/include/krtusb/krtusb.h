@@ -12,6 +12,13 @@
  * call with that index, checking with QueryDeviceInfo that the device there
  * is still the one it settled on.
  *
+ * Threads and fork: every call may be made from any thread; calls take
+ * turns inside the library. A process may fork while other threads are
+ * inside a call: the library holds its lock across fork() (pthread_atfork),
+ * so fork() waits until no thread is inside a call (at most the lock
+ * deadline below), and the child can make every call at once. The child
+ * opens the board state file afresh and shares no lock with its parent.
+ *
  * DIO byte layout, least significant bit first:
  *   byte 0 = outputs 0..7, byte 1 = outputs 8..15,
  *   byte 2 = inputs 0..7,  byte 3 = inputs 8..15.
