@@ -3,10 +3,10 @@
 #include "FolderLock.h"
 #include "ProfileFile.h"
 #include "RegistryKey.h"
+#include "SafeFolder.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -60,8 +60,7 @@ void readRegistry(const RegistryKey &registryKey, Names &names)
 
 void writeFile(const QString &path, const Names &names)
 {
-    // A folder that cannot be made shows up as the save's own failure.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const SafeFolder folder(path, SafeFolder::Missing::Create);
     ProfileFile file(path);
     file.load();
     writeNames(file, names);
@@ -71,8 +70,7 @@ void writeFile(const QString &path, const Names &names)
 Saved saveChanges(const QString &savePath, const QStringList &readOrder, const Names &baseline, const Names &shown)
 {
     const QString folder = QFileInfo(savePath).absolutePath();
-    // A folder that cannot be made shows up as the save's own failure.
-    QDir().mkpath(folder);
+    const SafeFolder safeFolder(savePath, SafeFolder::Missing::Create);
     const FolderLock lock(folder, kLockPatience);
 
     ProfileFile file(savePath);
@@ -88,8 +86,7 @@ Saved saveChanges(const QString &savePath, const QStringList &readOrder, const N
     if (!file.notUnderstood().isEmpty()) {
         saved.keptCopy = unusedPath(folder, QFileInfo(savePath).fileName(), QStringLiteral("bak"));
         saved.whyCopied = file.notUnderstood();
-        if (!QFile::copy(savePath, saved.keptCopy))
-            throw std::runtime_error(QStringLiteral("Unable to write to %1").arg(saved.keptCopy).toStdString());
+        safeFolder.createFile(QFileInfo(saved.keptCopy).fileName(), file.loadedBytes());
     }
     file.save();
     return saved;
