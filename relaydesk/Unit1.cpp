@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "BoardKind.h"
+#include "OptionalCalls.h"
 #include "ChannelColors.h"
 #include "ChannelDescription.h"
 #include "DetectUnit.h"
@@ -14,6 +14,7 @@
 #include "TStatusBar.h"
 
 #include <QApplication>
+#include <krtusb/krtusb.h>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QShortcut>
@@ -25,10 +26,16 @@
 namespace {
 // The window whose names an exit() from inside the message loop saves.
 TForm1 *formSavedAtExit = nullptr;
+// The window's thread never waits longer for a board another program
+// holds: the poll skips the tick and tries at the next.
+constexpr std::chrono::milliseconds kLockWait{25};
+// A board busy for less is no news: the panels keep what they showed.
+constexpr qint64 kBusyNoticeMs = 1000;
 } // namespace
 
 TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(std::move(names))
 {
+    OptionalCalls::limitLockWait(kLockWait);
     // The session manager asks for the data before it ends the session,
     // which may take the program down without a normal close.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
@@ -92,7 +99,7 @@ bool TForm1::settleDevice()
         device = selection->SelectedDevice;
     }
     m_link.emplace(*device);
-    m_deviceStatus->SetPermanentText(DeviceWording::deviceField(*device, BoardKind::query()));
+    m_deviceStatus->SetPermanentText(DeviceWording::deviceField(*device, OptionalCalls::boardKind()));
     // The names join the descriptions with the first poll.
     describeChannels();
     return true;
@@ -225,6 +232,16 @@ void TForm1::Timer1Timer(QObject *)
         return;
     std::array<std::uint8_t, 4> reading{};
     const BoardLink::Result result = m_link->readAll(reading);
+    if (result.status == KRTUSB_ERR_LOCKED) {
+        if (!m_busySince.isValid())
+            m_busySince.start();
+        if (m_busySince.elapsed() < kBusyNoticeMs) {
+            describeChannels();
+            return;
+        }
+    } else {
+        m_busySince.invalidate();
+    }
     const QString problem = DeviceWording::pollProblem(m_link->device(), result);
     // The newest news wins the one status line: a change in what the poll
     // finds replaces a failed click's message; the same finding keeps it.

@@ -5,6 +5,7 @@
 #include "NamesFileLocation.h"
 #include "TForm.h"
 
+#include <QElapsedTimer>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,8 @@ private:
     // message, shown instead until the next click or a change in the poll's.
     QString m_pollProblem;
     QString m_writeProblem;
+    // Since when each poll found the board held by another program.
+    QElapsedTimer m_busySince;
     // What each channel's accessible name was last made from (in the name boxes' order).
     struct Described
     {

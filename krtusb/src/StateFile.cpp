@@ -26,7 +26,12 @@ BoardError accessError(const std::string &path, const char *what)
     return BoardError(KRTUSB_ERR_STATE_ACCESS, "state file " + path + " " + what + ": " + std::strerror(error));
 }
 
+// What setThreadLockWait set for this thread.
+thread_local std::chrono::milliseconds threadLockWait = StateFile::kLockDeadline;
+
 } // namespace
+
+void StateFile::setThreadLockWait(std::chrono::milliseconds wait) { threadLockWait = std::min(wait, kLockDeadline); }
 
 Board StateFile::read(const Board &powerOn)
 {
@@ -109,13 +114,21 @@ void StateFile::takeLockWithinDeadline(int operation)
     // longer each time. A holder that is stopped or hung leaves the file as
     // it is; while writers keep changing it the board is busy, not stuck,
     // and the wait goes on.
-    auto deadline = std::chrono::steady_clock::now() + kLockDeadline;
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = start + kLockDeadline;
     auto lastChange = modificationTime();
     std::chrono::microseconds pause(20);
     while (::flock(m_fd.get(), operation | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR)
             throw accessError(m_path, "cannot be locked");
         const auto now = std::chrono::steady_clock::now();
+        if (threadLockWait < kLockDeadline && now >= start + threadLockWait) {
+            throw BoardError(KRTUSB_ERR_LOCKED,
+                             "state file " + m_path
+                                 + " is held by another process; this thread "
+                                   "waits at most "
+                                 + std::to_string(threadLockWait.count()) + " ms and tries again later");
+        }
         if (const auto changed = modificationTime(); changed != lastChange) {
             lastChange = changed;
             deadline = now + kLockDeadline;

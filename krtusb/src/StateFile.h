@@ -39,6 +39,11 @@ public:
     // themselves take microseconds.
     static constexpr std::chrono::milliseconds kLockDeadline{250};
 
+    // A shorter limit for the calls of the calling thread: a window's thread
+    // that must not freeze gives up after `wait` however busy the board is,
+    // and tries again later. kLockDeadline and above restore the default.
+    static void setThreadLockWait(std::chrono::milliseconds wait);
+
 private:
     void whileLocked(int operation, const std::function<void()> &work);
     // Opens the file as needed and takes the flock.

@@ -3,6 +3,7 @@
 #include "krtusb/krtusb.h"
 
 #include "BoardError.h"
+#include "StateFile.h"
 #include "VirtualBoard.h"
 
 #include <algorithm>
@@ -135,5 +136,11 @@ const char *KRTUSB_StatusText(uint32_t Status)
 }
 
 uint32_t KRTUSB_BoardKind(void) { return KRTUSB_KIND_VIRTUAL; }
+
+uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds)
+{
+    krtusb::StateFile::setThreadLockWait(std::chrono::milliseconds(Milliseconds));
+    return KRTUSB_OK;
+}
 
 } // extern "C"

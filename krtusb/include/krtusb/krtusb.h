@@ -105,6 +105,14 @@ KRTUSB_API const char *KRTUSB_StatusText(uint32_t Status);
  * (dlsym); a library without it drives boards attached through USB. */
 KRTUSB_API uint32_t KRTUSB_BoardKind(void);
 
+/* Limits how long the calls made from the calling thread wait while another
+ * process holds the board (the lock deadline, 250 ms, when not set; larger
+ * values mean that): a window's thread sets a few milliseconds, gets
+ * KRTUSB_ERR_LOCKED when the board stays busy that long, and tries again at
+ * its next tick. Returns KRTUSB_OK. Like KRTUSB_BoardKind, not one of the
+ * four device calls: look it up at run time. */
+KRTUSB_API uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds);
+
 #ifdef __cplusplus
 }
 #endif
