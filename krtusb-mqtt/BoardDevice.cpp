@@ -1,5 +1,6 @@
 #include "BoardDevice.h"
 
+#include <QSysInfo>
 #include <bit>
 #include <dlfcn.h>
 #include <krtusb/krtusb.h>
@@ -19,7 +20,24 @@ QString statusText(uint32_t status)
     return QStringLiteral("status %1").arg(status);
 }
 
+// Also an extra call: nothing where the library lacks it.
+QString serialNumber(int index)
+{
+    using Call = uint32_t (*)(int32_t, uint32_t *, char *);
+    void *symbol = dlsym(RTLD_DEFAULT, "KRTUSB_DeviceSerial");
+    char serial[64] = {};
+    uint32_t size = sizeof serial - 1;
+    if (!symbol || reinterpret_cast<Call>(symbol)(index, &size, serial) != KRTUSB_OK)
+        return {};
+    return QString::fromLatin1(serial, size);
+}
+
 } // namespace
+
+QString BoardDevice::Identity::boardId() const
+{
+    return serial.isEmpty() ? QStringLiteral("%1-%2").arg(QSysInfo::machineHostName()).arg(index) : serial;
+}
 
 BoardDevice::BoardDevice(int configuredDevice) : m_configured(configuredDevice) { }
 
@@ -39,7 +57,7 @@ std::optional<BoardDevice::Identity> BoardDevice::query(int index)
         failed(QStringLiteral("device %1: %2").arg(index).arg(statusText(status)));
         return std::nullopt;
     }
-    return Identity{index, pid, QString::fromLatin1(name, nameSize)};
+    return Identity{index, pid, QString::fromLatin1(name, nameSize), serialNumber(index)};
 }
 
 bool BoardDevice::settle()
@@ -69,7 +87,8 @@ bool BoardDevice::stillSettled()
     const auto found = query(m_identity.index);
     if (!found)
         return false;
-    if (found->productId != m_identity.productId || found->name != m_identity.name)
+    if (found->productId != m_identity.productId || found->name != m_identity.name
+        || found->serial != m_identity.serial)
         return failed(QStringLiteral("device %1 is now another board (%2, 0x%3): it is not driven")
                           .arg(m_identity.index)
                           .arg(found->name)

@@ -17,6 +17,11 @@ public:
         int index = -1;
         uint32_t productId = 0;
         QString name;
+        // Empty where the library reports none.
+        QString serial;
+        // The serial number, else <host name>-<index>: stable, and
+        // different for every board on every host.
+        QString boardId() const;
     };
     struct Levels
     {

@@ -1,11 +1,14 @@
 #include "Bridge.h"
 
 #include "BrokerConnection.h"
-#include "SwitchCommand.h"
 
 #include <krtusb/krtusb.h>
 
 namespace {
+
+constexpr int kLongestPulseMs = 3600000;
+
+const QString kHubStatus = QStringLiteral("homeassistant/status");
 
 QByteArray onOff(uint16_t bits, int n) { return (bits >> n) & 1 ? QByteArrayLiteral("ON") : QByteArrayLiteral("OFF"); }
 
@@ -23,16 +26,41 @@ QString printable(const QByteArray &bytes)
     return text;
 }
 
+void ignored(const QString &topic, const QByteArray &payload, const QString &why)
+{
+    StateLog::write(
+        QStringLiteral("ignored '%1' on %2: %3").arg(printable(payload.left(64)), printable(topic.toUtf8()), why));
+}
+
+// Plain decimal milliseconds, 1 to kLongestPulseMs.
+std::optional<int> pulseLength(const QByteArray &payload)
+{
+    bool ok = false;
+    const int ms = payload.toInt(&ok);
+    if (!ok || payload != QByteArray::number(ms) || ms < 1 || ms > kLongestPulseMs)
+        return std::nullopt;
+    return ms;
+}
+
 } // namespace
 
-Bridge::Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topics, QList<Discovery::Message> discovery,
-               int periodMs, QObject *parent)
-    : QObject(parent), m_board(board), m_broker(broker), m_topics(topics), m_discovery(std::move(discovery))
+Bridge::Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topics, DiscoverySource discovery,
+               QByteArray info, Interlock interlock, int periodMs, QObject *parent)
+    : QObject(parent), m_board(board), m_broker(broker), m_topics(topics), m_discovery(std::move(discovery)),
+      m_info(std::move(info)), m_interlock(std::move(interlock))
 {
     m_poll.setInterval(periodMs);
-    connect(&m_poll, &QTimer::timeout, this, &Bridge::poll);
+    connect(&m_poll, &QTimer::timeout, this, &Bridge::periodic);
+    for (int n = 0; n < KRTUSB_OUTPUT_COUNT; ++n) {
+        m_pulses[n].setSingleShot(true);
+        m_pulses[n].setTimerType(Qt::PreciseTimer);
+        connect(&m_pulses[n], &QTimer::timeout, this, [this, n] {
+            endPulse(n);
+            poll();
+        });
+    }
     connect(&m_broker, &BrokerConnection::connected, this, &Bridge::brokerConnected, Qt::QueuedConnection);
-    connect(&m_broker, &BrokerConnection::messageArrived, this, &Bridge::command, Qt::QueuedConnection);
+    connect(&m_broker, &BrokerConnection::messageArrived, this, &Bridge::message, Qt::QueuedConnection);
     connect(
         &m_broker, &BrokerConnection::stateChanged, this, [this](const QString &state) { m_brokerLog.note(state); },
         Qt::QueuedConnection);
@@ -40,6 +68,7 @@ Bridge::Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topic
 
 void Bridge::start()
 {
+    m_publishedDiscovery = m_discovery();
     poll();
     m_poll.start();
     m_broker.start();
@@ -48,22 +77,47 @@ void Bridge::start()
 void Bridge::stop()
 {
     m_poll.stop();
+    for (int n = 0; n < KRTUSB_OUTPUT_COUNT; ++n)
+        if (m_pulses[n].isActive())
+            endPulse(n);
     m_broker.finish(m_topics.availability(), QByteArrayLiteral("offline"));
 }
 
 void Bridge::brokerConnected()
 {
-    m_broker.subscribe(m_topics.outputCommands());
-    for (const Discovery::Message &message : std::as_const(m_discovery))
-        m_broker.publish(message.topic, message.payload);
+    for (const QString &filter : m_topics.commandFilters())
+        m_broker.subscribe(filter);
+    m_broker.subscribe(kHubStatus);
+    publishAll();
+}
+
+void Bridge::publishAll()
+{
+    publishDiscovery(true);
+    m_broker.publish(m_topics.info(), m_info);
     publishAvailability();
     if (m_published)
         publishLevels(*m_published, true);
 }
 
+void Bridge::publishDiscovery(bool all)
+{
+    const QList<Discovery::Message> now = m_discovery();
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (all || i >= m_publishedDiscovery.size() || now[i].payload != m_publishedDiscovery[i].payload)
+            m_broker.publish(now[i].topic, now[i].payload);
+    m_publishedDiscovery = now;
+}
+
 void Bridge::publishAvailability()
 {
     m_broker.publish(m_topics.availability(), m_published ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"));
+}
+
+void Bridge::periodic()
+{
+    publishDiscovery(false);
+    poll();
 }
 
 void Bridge::poll()
@@ -96,20 +150,89 @@ void Bridge::publishLevels(const BoardDevice::Levels &levels, bool all)
             m_broker.publish(m_topics.inputState(n), onOff(levels.inputs, n));
 }
 
-void Bridge::command(const QString &topic, const QByteArray &payload)
+void Bridge::message(const QString &topic, const QByteArray &payload, bool retained)
 {
-    const auto output = m_topics.commandOutput(topic);
+    if (topic == kHubStatus) {
+        // The hub's birth message, sent after each of its restarts.
+        if (payload == "online")
+            publishAll();
+        return;
+    }
+    const auto target = m_topics.commandTarget(topic);
+    if (!target) {
+        ignored(topic, payload, QStringLiteral("there is no such output (0 to 15)"));
+        return;
+    }
+    // An empty payload is what clearing a retained command leaves.
+    if (payload.isEmpty())
+        return;
+    if (retained) {
+        // Kept by the broker from some time ago: acting on it would switch
+        // equipment at every start of the bridge.
+        if (!m_retainedSeen.contains(topic)) {
+            m_retainedSeen.insert(topic);
+            StateLog::write(QStringLiteral("%1 held a retained command '%2': not carried out, and removed; "
+                                           "publish commands without the retain flag")
+                                .arg(printable(topic.toUtf8()), printable(payload.left(64))));
+        }
+        m_broker.clearRetained(topic);
+        return;
+    }
+    if (target->command == Topics::Command::Pulse)
+        pulse(target->output, topic, payload);
+    else
+        command(*target, topic, payload);
+    poll();
+}
+
+void Bridge::command(const Topics::CommandTarget &target, const QString &topic, const QByteArray &payload)
+{
     const auto switchCommand = parseSwitchCommand(payload);
-    if (!output || !switchCommand) {
-        StateLog::write(QStringLiteral("ignored '%1' on %2: %3")
-                            .arg(printable(payload.left(64)), printable(topic.toUtf8()),
-                                 output ? QStringLiteral("send ON, OFF, TOGGLE, 0 or 1")
-                                        : QStringLiteral("there is no such output (0 to 15)")));
+    if (!switchCommand) {
+        ignored(topic, payload, QStringLiteral("send ON, OFF, TOGGLE, 0 or 1"));
         return;
     }
     const auto before = m_board.read();
-    const bool present = before ? (before->outputs >> *output & 1) : true;
-    if (!before || !m_board.write(*output, outputBitAfter(*switchCommand, present)))
+    if (!before) {
         m_boardLog.note(m_board.problem());
-    poll();
+        return;
+    }
+    const bool presentBit = before->outputs >> target.output & 1;
+    m_pulses[target.output].stop();
+    energise(target.output, !outputBitAfter(*switchCommand, presentBit));
+}
+
+void Bridge::pulse(int output, const QString &topic, const QByteArray &payload)
+{
+    const auto ms = pulseLength(payload);
+    if (!ms) {
+        ignored(topic, payload, QStringLiteral("send the milliseconds, 1 to %1").arg(kLongestPulseMs));
+        return;
+    }
+    if (energise(output, true))
+        m_pulses[output].start(*ms);
+}
+
+void Bridge::endPulse(int output)
+{
+    m_pulses[output].stop();
+    energise(output, false);
+}
+
+bool Bridge::energise(int output, bool on)
+{
+    if (on)
+        for (const int other : m_interlock.partners(output)) {
+            m_pulses[other].stop();
+            // The output stays off unless its partners are known to be off.
+            if (!m_board.write(other, true)) {
+                m_boardLog.note(m_board.problem());
+                return false;
+            }
+        }
+    if (!m_board.write(output, !on)) {
+        m_boardLog.note(m_board.problem());
+        return false;
+    }
+    return true;
 }

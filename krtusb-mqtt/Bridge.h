@@ -2,46 +2,72 @@
 
 #include "BoardDevice.h"
 #include "Discovery.h"
+#include "Interlock.h"
 #include "StateLog.h"
+#include "SwitchCommand.h"
 #include "Topics.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
+#include <array>
+#include <functional>
+#include <krtusb/krtusb.h>
 #include <optional>
 
 class BrokerConnection;
 
 // Keeps the broker's picture of the board true: reads the board every
 // period and right after each command, publishes what changed (and all of
-// it after every reconnection), and switches outputs on command. Runs on
-// the main thread only, which is the only thread that calls the board.
+// it after every reconnection and when the hub announces itself), and
+// switches outputs on live commands. Runs on the main thread only, which is
+// the only thread that calls the board.
 class Bridge : public QObject
 {
     Q_OBJECT
 
 public:
-    Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topics, QList<Discovery::Message> discovery,
-           int periodMs, QObject *parent = nullptr);
+    // The discovery messages as they stand now (the channel names may have
+    // changed); empty payloads remove them.
+    using DiscoverySource = std::function<QList<Discovery::Message>()>;
+
+    Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topics, DiscoverySource discovery,
+           QByteArray info, Interlock interlock, int periodMs, QObject *parent = nullptr);
 
     void start();
-    // Publishes "offline" and ends the session.
+    // Ends pulses in progress, publishes "offline" and ends the session.
     void stop();
 
 private:
     void brokerConnected();
+    void periodic();
     void poll();
-    void command(const QString &topic, const QByteArray &payload);
+    void message(const QString &topic, const QByteArray &payload, bool retained);
+    void command(const Topics::CommandTarget &target, const QString &topic, const QByteArray &payload);
+    void pulse(int output, const QString &topic, const QByteArray &payload);
+    void endPulse(int output);
+    // Switches one output, de-energising the others of its interlock group
+    // first; false when the board refused.
+    bool energise(int output, bool on);
+    void publishAll();
+    void publishDiscovery(bool all);
     void publishAvailability();
     void publishLevels(const BoardDevice::Levels &levels, bool all);
 
     BoardDevice &m_board;
     BrokerConnection &m_broker;
     Topics m_topics;
-    QList<Discovery::Message> m_discovery;
+    DiscoverySource m_discovery;
+    QByteArray m_info;
+    Interlock m_interlock;
     QTimer m_poll;
+    std::array<QTimer, KRTUSB_OUTPUT_COUNT> m_pulses;
     // What the broker was last told; nothing while the board does not answer.
     std::optional<BoardDevice::Levels> m_published;
+    QList<Discovery::Message> m_publishedDiscovery;
+    // Command topics found holding a retained message, logged once each.
+    QSet<QString> m_retainedSeen;
     StateLog m_boardLog;
     StateLog m_brokerLog;
 };

@@ -1,6 +1,7 @@
 #include "BridgeRunner.h"
 
 #include "Bridge.h"
+#include "BridgeLock.h"
 #include "BrokerConnection.h"
 #include "ChannelNames.h"
 #include "Discovery.h"
@@ -11,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -19,18 +22,35 @@ constexpr int kBadConfiguration = 3;
 
 // The names relaydesk shows, read from where relaydesk, installed beside
 // this program, reads them; or from the file the settings name.
-ChannelNames::Names channelNames(const QString &namesFile)
+// Read again every period, so that an edit reaches the hub.
+ChannelNames::Names channelNames(const QString &namesFile, StateLog &log)
 {
     try {
-        if (!namesFile.isEmpty())
-            return ChannelNames::readFile(namesFile);
-        const QString relaydesk = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("relaydesk"));
-        return ChannelNames::readFirst(NamesFileLocation(relaydesk, UserFolders::configHome()).readOrder()).names;
+        ChannelNames::Names names;
+        if (!namesFile.isEmpty()) {
+            names = ChannelNames::readFile(namesFile);
+        } else {
+            const QString relaydesk =
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("relaydesk"));
+            names = ChannelNames::readFirst(NamesFileLocation(relaydesk, UserFolders::configHome()).readOrder()).names;
+        }
+        log.note(QString());
+        return names;
     } catch (const std::exception &e) {
-        StateLog::write(
+        log.note(
             QStringLiteral("channel names not read, using Output n and Input n: %1").arg(QString::fromUtf8(e.what())));
         return {};
     }
+}
+
+// What a client of the topics needs to know of the board, retained on
+// BASE/info.
+QByteArray boardInfo(const BoardDevice::Identity &board)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("name"), board.name},
+                                     {QStringLiteral("productId"), qint64(board.productId)},
+                                     {QStringLiteral("boardId"), board.boardId()}})
+        .toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -59,8 +79,13 @@ void BridgeRunner::tryToStart()
     }
     m_retry.stop();
     const BoardDevice::Identity &board = m_board.identity();
-    const Topics topics(m_settings.baseTopic.isEmpty() ? Topics::defaultBase(m_settings.device, board.index, board.name)
-                                                       : m_settings.baseTopic);
+    m_lock = std::make_unique<BridgeLock>(board.boardId());
+    if (!m_lock->held()) {
+        StateLog::write(m_lock->problem());
+        QCoreApplication::exit(kBadConfiguration);
+        return;
+    }
+    const Topics topics(m_settings.baseTopic.isEmpty() ? Topics::defaultBase(board.boardId()) : m_settings.baseTopic);
     try {
         m_broker = std::make_unique<BrokerConnection>(m_settings, topics.availability(), QByteArrayLiteral("offline"));
     } catch (const BrokerConnection::Error &e) {
@@ -68,11 +93,18 @@ void BridgeRunner::tryToStart()
         QCoreApplication::exit(kBadConfiguration);
         return;
     }
-    QList<Discovery::Message> discovery;
-    if (m_settings.discovery)
-        discovery = Discovery::messages(topics, board, channelNames(m_settings.namesFile));
-    m_bridge = std::make_unique<Bridge>(m_board, *m_broker, topics, discovery, m_settings.periodSeconds * 1000);
-    StateLog::write(QStringLiteral("device %1 (%2) on topics %3/…").arg(board.index).arg(board.name, topics.base()));
+    const Discovery::DeviceClasses classes{m_settings.outputDeviceClass, m_settings.inputDeviceClass};
+    // Switched off, discovery removes what an earlier run published.
+    auto discovery = [this, topics, board, classes] {
+        const auto configs =
+            Discovery::messages(topics, board, channelNames(m_settings.namesFile, m_namesLog), classes);
+        return m_settings.discovery ? configs : Discovery::removals(configs);
+    };
+    m_bridge = std::make_unique<Bridge>(m_board, *m_broker, topics, discovery, boardInfo(board), m_settings.interlock,
+                                        m_settings.periodSeconds * 1000);
+    StateLog::write(QStringLiteral("device %1 (%2, board ID %3) on topics %4/…")
+                        .arg(board.index)
+                        .arg(board.name, board.boardId(), topics.base()));
     m_bridge->start();
 }
 

@@ -9,12 +9,13 @@
 #include <memory>
 
 class Bridge;
+class BridgeLock;
 class BrokerConnection;
 class TerminationSignals;
 
-// The program's life: waits until the board can be found (its name names
-// the topics), then runs the bridge until SIGTERM or SIGINT, which end it
-// with "offline" published and exit status 0.
+// The program's life: waits until the board can be found (its ID names
+// the topics), takes the lock that keeps a second bridge off the board, then runs the bridge until SIGTERM or SIGINT,
+// which end it with "offline" published and exit status 0.
 class BridgeRunner : public QObject
 {
     Q_OBJECT
@@ -32,8 +33,10 @@ private:
     BridgeSettings m_settings;
     BoardDevice m_board;
     StateLog m_log;
+    StateLog m_namesLog;
     QTimer m_retry;
     std::unique_ptr<TerminationSignals> m_signals;
+    std::unique_ptr<BridgeLock> m_lock;
     std::unique_ptr<BrokerConnection> m_broker;
     std::unique_ptr<Bridge> m_bridge;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Interlock.h"
+
 #include <QString>
 #include <krtusb/krtusb.h>
 
@@ -16,10 +18,14 @@ struct BridgeSettings
     QString caFile;
     QString certFile;
     QString keyFile;
-    // Empty: krtusb/<device name or index>.
+    // Empty: krtusb/<board ID>.
     QString baseTopic;
     int periodSeconds = 1;
     bool discovery = true;
+    // Home Assistant's device classes; empty: none given.
+    QString outputDeviceClass = QStringLiteral("switch");
+    QString inputDeviceClass;
+    Interlock interlock;
     int device = KRTUSB_ONLY_DEVICE;
     // Empty: the files relaydesk reads its channel names from.
     QString namesFile;

@@ -14,6 +14,8 @@ constexpr int kLongestDelaySeconds = 60;
 constexpr int kLoopTimeoutMs = 200;
 constexpr auto kGoodbyeDeadline = std::chrono::seconds(2);
 constexpr int kQos = 1;
+// MQTT 5's reason code for "another client connected with this client ID".
+constexpr int kSessionTakenOver = 0x8E;
 
 QByteArray bytesOrNull(const QString &text) { return text.isEmpty() ? QByteArray() : text.toUtf8(); }
 
@@ -41,7 +43,13 @@ BrokerConnection::BrokerConnection(const BridgeSettings &settings, const QString
     if (!m_client)
         throw Error("cannot make an MQTT client: out of memory");
     mosquitto_threaded_set(m_client, true);
+    // MQTT 5, so that the broker says why it ends a session.
+    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    // A state message follows the command's acknowledgement at once: without
+    // this, Nagle's algorithm holds it until the broker's delayed ACK (~40 ms).
+    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_connect_callback_set(m_client, &BrokerConnection::onConnect);
+    mosquitto_disconnect_v5_callback_set(m_client, &BrokerConnection::onDisconnect);
     mosquitto_message_callback_set(m_client, &BrokerConnection::onMessage);
     const QByteArray will = willTopic.toUtf8();
     mosquitto_will_set(m_client, will.constData(), int(willPayload.size()), willPayload.constData(), kQos, true);
@@ -98,7 +106,8 @@ void BrokerConnection::run()
         m_online = false;
         if (m_finishing)
             break;
-        if (m_acceptedThisTime)
+        const bool takenOver = m_takenOver.exchange(false);
+        if (m_acceptedThisTime && !takenOver)
             delay = kFirstDelaySeconds;
         QString why;
         {
@@ -106,11 +115,18 @@ void BrokerConnection::run()
             why = m_refusal.isEmpty() ? reason(code) : m_refusal;
             m_refusal.clear();
         }
-        emit stateChanged(
-            QStringLiteral("%1: %2 (%3); trying again with back-off up to %4 s")
-                .arg(where(), m_acceptedThisTime ? QStringLiteral("connection lost") : QStringLiteral("cannot connect"),
-                     why)
-                .arg(kLongestDelaySeconds));
+        if (takenOver)
+            emit stateChanged(QStringLiteral("%1: another client connected with the same client ID and the broker "
+                                             "dropped this one; give each bridge its own client_id. Trying again "
+                                             "in %2 s")
+                                  .arg(where())
+                                  .arg(delay));
+        else
+            emit stateChanged(
+                QStringLiteral("%1: %2 (%3); trying again with back-off up to %4 s")
+                    .arg(where(),
+                         m_acceptedThisTime ? QStringLiteral("connection lost") : QStringLiteral("cannot connect"), why)
+                    .arg(kLongestDelaySeconds));
         waitBeforeRetry(delay);
         delay = std::min(delay * 2, kLongestDelaySeconds);
     }
@@ -128,7 +144,7 @@ void BrokerConnection::onConnect(mosquitto *, void *self, int code)
     auto *connection = static_cast<BrokerConnection *>(self);
     if (code != 0) {
         std::lock_guard lock(connection->m_mutex);
-        connection->m_refusal = QString::fromUtf8(mosquitto_connack_string(code));
+        connection->m_refusal = QString::fromUtf8(mosquitto_reason_string(code));
         return;
     }
     connection->m_acceptedThisTime = true;
@@ -137,11 +153,18 @@ void BrokerConnection::onConnect(mosquitto *, void *self, int code)
     emit connection->connected();
 }
 
+void BrokerConnection::onDisconnect(mosquitto *, void *self, int code, const mqtt5__property *)
+{
+    if (code == kSessionTakenOver)
+        static_cast<BrokerConnection *>(self)->m_takenOver = true;
+}
+
 void BrokerConnection::onMessage(mosquitto *, void *self, const mosquitto_message *message)
 {
     auto *connection = static_cast<BrokerConnection *>(self);
     emit connection->messageArrived(QString::fromUtf8(message->topic),
-                                    QByteArray(static_cast<const char *>(message->payload), message->payloadlen));
+                                    QByteArray(static_cast<const char *>(message->payload), message->payloadlen),
+                                    message->retain);
 }
 
 void BrokerConnection::publish(const QString &topic, const QByteArray &payload)
@@ -153,6 +176,8 @@ void BrokerConnection::publish(const QString &topic, const QByteArray &payload)
     const QByteArray name = topic.toUtf8();
     mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), kQos, true);
 }
+
+void BrokerConnection::clearRetained(const QString &topic) { publish(topic, QByteArray()); }
 
 void BrokerConnection::subscribe(const QString &filter)
 {

@@ -12,11 +12,14 @@
 #include <thread>
 
 struct mosquitto;
+struct mqtt5__property;
 
 // The session with the broker, kept alive by a network thread of its own:
 // it connects, runs the client library's loop, and after any failure (lost
 // connection, refused login, unknown host, TLS) waits 1 s, doubling to
-// 60 s, and connects again. It never touches the board: what arrives is
+// 60 s, and connects again. A session another client took over (same
+// client ID) keeps the back-off growing, so that two bridges never take
+// the ID from each other faster than it. It never touches the board: what arrives is
 // handed over by the signals below, which receivers connect queued so that
 // it reaches them on their own thread.
 class BrokerConnection : public QObject
@@ -39,6 +42,8 @@ public:
     // Retained messages and subscriptions go out at once when connected and
     // are dropped otherwise: on connecting, connected() asks for them again.
     void publish(const QString &topic, const QByteArray &payload);
+    // Removes the retained message of a topic.
+    void clearRetained(const QString &topic);
     void subscribe(const QString &filter);
     // Publishes the last message, says goodbye, and waits (at most 2 s) for
     // the network thread to end.
@@ -48,7 +53,8 @@ signals:
     void connected();
     // A sentence for the log: how the session stands now.
     void stateChanged(const QString &description);
-    void messageArrived(const QString &topic, const QByteArray &payload);
+    // retained: the broker kept it, rather than someone sending it now.
+    void messageArrived(const QString &topic, const QByteArray &payload, bool retained);
 
 private:
     void run();
@@ -57,6 +63,7 @@ private:
 
     static void onConnect(mosquitto *, void *self, int code);
     static void onMessage(mosquitto *, void *self, const struct mosquitto_message *message);
+    static void onDisconnect(mosquitto *, void *self, int code, const struct mqtt5__property *);
 
     mosquitto *m_client = nullptr;
     QByteArray m_host;
@@ -67,6 +74,8 @@ private:
     // Between the broker's acceptance and the end of that connection.
     std::atomic<bool> m_online = false;
     QString m_refusal;
+    // The broker ended the session because another client took the ID.
+    std::atomic<bool> m_takenOver = false;
     std::mutex m_mutex;
     std::condition_variable m_wake;
 };

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Topics.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -11,7 +13,7 @@ const QCommandLineOption kDevice(QStringLiteral("device"),
                                                 "device (the default)."),
                                  QStringLiteral("DEVICE"));
 const QCommandLineOption kBaseTopic(QStringLiteral("base-topic"),
-                                    QStringLiteral("Topics go under TOPIC (default krtusb/<device name or index>)."),
+                                    QStringLiteral("Topics go under TOPIC (default krtusb/<board ID>)."),
                                     QStringLiteral("TOPIC"));
 const QCommandLineOption kPeriod(QStringLiteral("period"),
                                  QStringLiteral("Read the board every SECONDS (1 to 3600, default 1)."),
@@ -59,8 +61,11 @@ CommandLine::CommandLine(const QStringList &arguments)
             throw Error("--device: use an index from 0 to 31, or -3");
         m_device = device;
     }
-    if (parser.isSet(kBaseTopic))
+    if (parser.isSet(kBaseTopic)) {
         m_baseTopic = parser.value(kBaseTopic);
+        if (const auto problem = Topics::baseProblem(*m_baseTopic))
+            throw Error(QStringLiteral("--base-topic '%1' %2").arg(*m_baseTopic, *problem).toStdString());
+    }
     if (parser.isSet(kPeriod))
         m_period = number(parser.value(kPeriod), "period", 1, 3600);
     m_noDiscovery = parser.isSet(kNoDiscovery);

@@ -1,11 +1,13 @@
 #include "SettingsFile.h"
 
+#include "Topics.h"
 #include "UserFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -76,6 +78,49 @@ Setter device()
     };
 }
 
+Setter baseTopic()
+{
+    return [](BridgeSettings &s, const QString &v) {
+        if (Topics::baseProblem(v))
+            return false;
+        s.baseTopic = v;
+        return true;
+    };
+}
+
+Setter interlock()
+{
+    return [](BridgeSettings &s, const QString &v) {
+        QString problem;
+        const auto groups = Interlock::parse(v, problem);
+        if (groups)
+            s.interlock = *groups;
+        return groups.has_value();
+    };
+}
+
+// A word of Home Assistant's device classes, or none.
+Setter deviceClass(QString BridgeSettings::*field)
+{
+    return [field](BridgeSettings &s, const QString &v) {
+        const bool ok = v == QLatin1String("none") || (!v.isEmpty() && std::all_of(v.begin(), v.end(), [](QChar c) {
+                            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_');
+                        }));
+        if (ok)
+            s.*field = v == QLatin1String("none") ? QString() : v;
+        return ok;
+    };
+}
+
+// The line without a comment: '#' at its start or after a blank begins one.
+QString withoutComment(const QString &line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line[i] == QLatin1Char('#') && (i == 0 || line[i - 1].isSpace()))
+            return line.left(i);
+    return line;
+}
+
 struct Key
 {
     Setter set;
@@ -94,9 +139,16 @@ const std::map<QString, Key> &keys()
         {QStringLiteral("ca_file"), {text(&BridgeSettings::caFile), "a file"}},
         {QStringLiteral("cert_file"), {text(&BridgeSettings::certFile), "a file"}},
         {QStringLiteral("key_file"), {text(&BridgeSettings::keyFile), "a file"}},
-        {QStringLiteral("base_topic"), {text(&BridgeSettings::baseTopic), "a topic"}},
+        {QStringLiteral("base_topic"),
+         {baseTopic(), "a topic without + or #, empty levels or a leading /, of at most 200 bytes"}},
         {QStringLiteral("period"), {number(&BridgeSettings::periodSeconds, 1, 3600), "seconds from 1 to 3600"}},
         {QStringLiteral("discovery"), {onOff(&BridgeSettings::discovery), "on or off"}},
+        {QStringLiteral("output_device_class"),
+         {deviceClass(&BridgeSettings::outputDeviceClass), "a device class (switch, outlet) or none"}},
+        {QStringLiteral("input_device_class"),
+         {deviceClass(&BridgeSettings::inputDeviceClass), "a device class (door, motion, ...) or none"}},
+        {QStringLiteral("interlock"),
+         {interlock(), "groups of outputs 0 to 15 such as 0,1 2,3, each output in one group only"}},
         {QStringLiteral("device"), {device(), "a device index from 0 to 31, or -3"}},
         {QStringLiteral("names_file"), {text(&BridgeSettings::namesFile), "a file"}},
     };
@@ -114,9 +166,9 @@ void SettingsFile::apply(const QString &text, const QString &path, BridgeSetting
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
+        const QString line = withoutComment(lines[i]).trimmed();
         const int number = i + 1;
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty())
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)

@@ -5,8 +5,8 @@
 #include <QString>
 #include <stdexcept>
 
-// The configuration file: "key = value" lines, blank lines and lines that
-// start with '#' ignored. Unknown keys and bad values are refused with the
+// The configuration file: "key = value" lines; '#' at the start of a line
+// or after a blank starts a comment; blank lines are ignored. Unknown keys and bad values are refused with the
 // file and line, so that a typing error never goes unnoticed.
 namespace SettingsFile {
 

@@ -2,11 +2,13 @@
 
 std::optional<SwitchCommand> parseSwitchCommand(const QByteArray &payload)
 {
-    if (payload == "ON" || payload == "0")
+    // Hubs differ in the case they send: "on", "On" and "ON" mean the same.
+    const QByteArray word = payload.toUpper();
+    if (word == "ON" || word == "0")
         return SwitchCommand::Energise;
-    if (payload == "OFF" || payload == "1")
+    if (word == "OFF" || word == "1")
         return SwitchCommand::DeEnergise;
-    if (payload == "TOGGLE")
+    if (word == "TOGGLE")
         return SwitchCommand::Toggle;
     return std::nullopt;
 }

@@ -135,6 +135,15 @@ void TestBroker::publish(const QString &topic, const QByteArray &payload) const
     process.waitForFinished(5000);
 }
 
+void TestBroker::publishRetained(const QString &topic, const QByteArray &payload) const
+{
+    QProcess process;
+    QStringList arguments{"-h", "127.0.0.1", "-p", QString::number(m_port), "-t", topic, "-r"};
+    arguments += payload.isEmpty() ? QStringList{"-n"} : QStringList{"-m", payload};
+    process.start("mosquitto_pub", arguments);
+    process.waitForFinished(5000);
+}
+
 QByteArray TestBroker::subscribe(const QStringList &arguments) const
 {
     QProcess process;

@@ -26,6 +26,8 @@ public:
     QString caFile() const;
 
     void publish(const QString &topic, const QByteArray &payload) const;
+    // Published with the retain flag; an empty payload removes the message.
+    void publishRetained(const QString &topic, const QByteArray &payload) const;
     // The retained message of a topic; empty when there is none.
     QByteArray retained(const QString &topic) const;
     // "topic payload" lines of the retained messages under a filter.

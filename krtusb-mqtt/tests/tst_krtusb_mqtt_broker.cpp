@@ -69,6 +69,11 @@ private slots:
     void tlsWithTestCa();
     void passwordFileOthersCanReadIsRefused();
     void terminationPublishesOffline();
+    void retainedCommandIsClearedNotCarriedOut();
+    void hubBirthRepublishesAndDiscoveryOffRemoves();
+    void secondBridgeForTheBoardIsRefused();
+    void pulseEndsOnTimeAndOnStop();
+    void interlockKeepsGroupApart();
 
 private:
     QString writeConfig(const QByteArray &extra,
@@ -98,6 +103,7 @@ void TestKrtusbMqttBroker::init()
 {
     QVERIFY(m_broker->start());
     m_board = std::make_unique<TestBoardFiles>();
+    m_board->useConfig("device 0 name=USB-VARN-16 serial=VA-0001\n");
     QFile names(m_board->folder() + "/names.INI");
     QVERIFY(names.open(QIODevice::WriteOnly));
     names.write("[names]\r\nSignal2=Pump\r\nSignal20=Door\r\n");
@@ -131,7 +137,7 @@ bool TestKrtusbMqttBroker::startBridge(const QStringList &extraArguments, const 
         return false;
     QDeadlineTimer deadline(kSettleMs);
     while (!deadline.hasExpired())
-        if (m_broker->retained("krtusb/USB-VARN-16/availability") == "online")
+        if (m_broker->retained("krtusb/VA-0001/availability") == "online")
             return true;
     return false;
 }
@@ -153,8 +159,8 @@ void TestKrtusbMqttBroker::discoveryMessages_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("stateTopic");
     QTest::addColumn<QString>("commandTopic");
-    const QString uid = "krtusb_USB-VARN-16_0_";
-    const QString base = "krtusb/USB-VARN-16/";
+    const QString uid = "krtusb_VA-0001_";
+    const QString base = "krtusb/VA-0001/";
     QTest::newRow("output 0") << "homeassistant/switch/" + uid + "output_0/config"
                               << "Output 0" << base + "output/0/state" << base + "output/0/set";
     QTest::newRow("named output 2") << "homeassistant/switch/" + uid + "output_2/config"
@@ -183,8 +189,8 @@ void TestKrtusbMqttBroker::discoveryMessages()
     QCOMPARE(config["command_topic"].toString(), commandTopic);
     QCOMPARE(config["payload_on"].toString(), "ON");
     QCOMPARE(config["payload_off"].toString(), "OFF");
-    QCOMPARE(config["availability_topic"].toString(), "krtusb/USB-VARN-16/availability");
-    QCOMPARE(config["device"]["identifiers"][0].toString(), "krtusb_USB-VARN-16_0");
+    QCOMPARE(config["availability_topic"].toString(), "krtusb/VA-0001/availability");
+    QCOMPARE(config["device"]["identifiers"][0].toString(), "krtusb_VA-0001");
     QCOMPARE(config["device"]["model"].toString(), "USB-VARN-16");
     QCOMPARE(config["device"]["hw_version"].toString(), "product ID 0x8010");
 }
@@ -204,7 +210,7 @@ void TestKrtusbMqttBroker::discoveryIdsSurviveRestart()
 void TestKrtusbMqttBroker::noDiscoveryPublishesNone()
 {
     QVERIFY(startBridge({"--no-discovery"}));
-    QCOMPARE(m_broker->retained("krtusb/USB-VARN-16/output/0/state"), "OFF");
+    QCOMPARE(m_broker->retained("krtusb/VA-0001/output/0/state"), "OFF");
     QVERIFY(m_broker->retainedLines("homeassistant/#", 1).isEmpty());
 }
 
@@ -229,23 +235,23 @@ void TestKrtusbMqttBroker::setSwitchesTheBoard()
     QVERIFY(startBridge());
     for (const QByteArray &payload : payloads) {
         const int before = outputBit(7);
-        m_broker->publish("krtusb/USB-VARN-16/output/7/set", payload);
+        m_broker->publish("krtusb/VA-0001/output/7/set", payload);
         // Each command lands before the next one is sent.
         QTRY_VERIFY_WITH_TIMEOUT(outputBit(7) != before || payload == "OFF" || payload == "1", kSettleMs);
     }
     QTRY_COMPARE_WITH_TIMEOUT(outputBit(7), bit, kSettleMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/USB-VARN-16/output/7/state"), state, kSettleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/output/7/state"), state, kSettleMs);
     QCOMPARE(outputBit(6), 1);
 }
 
 void TestKrtusbMqttBroker::inputIsPublishedWithinThePeriod()
 {
     QVERIFY(startBridge());
-    QCOMPARE(m_broker->retained("krtusb/USB-VARN-16/input/9/state"), "OFF");
+    QCOMPARE(m_broker->retained("krtusb/VA-0001/input/9/state"), "OFF");
     QCOMPARE(runProgram(KRTUSB_CLI_PATH, {"input", "0", "9", "1"}).exitCode, 0);
     QElapsedTimer published;
     published.start();
-    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/USB-VARN-16/input/9/state"), "ON", kSettleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/input/9/state"), "ON", kSettleMs);
     QVERIFY2(published.elapsed() < 2500, qPrintable(QString::number(published.elapsed())));
 }
 
@@ -253,17 +259,16 @@ void TestKrtusbMqttBroker::malformedCommandsAreIgnored_data()
 {
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QByteArray>("payload");
-    const QString set = "krtusb/USB-VARN-16/output/5/set";
-    QTest::newRow("lower case") << set << QByteArray("on");
+    const QString set = "krtusb/VA-0001/output/5/set";
     QTest::newRow("empty payload") << set << QByteArray();
     QTest::newRow("number 2") << set << QByteArray("2");
     QTest::newRow("JSON") << set << QByteArray(R"({"state":"ON"})");
     QTest::newRow("control characters") << set << QByteArray("\x1b[2J");
     QTest::newRow("long") << set << QByteArray(100000, 'O');
-    QTest::newRow("output 16") << "krtusb/USB-VARN-16/output/16/set" << QByteArray("ON");
-    QTest::newRow("output -1") << "krtusb/USB-VARN-16/output/-1/set" << QByteArray("ON");
-    QTest::newRow("output 05") << "krtusb/USB-VARN-16/output/05/set" << QByteArray("ON");
-    QTest::newRow("output word") << "krtusb/USB-VARN-16/output/five/set" << QByteArray("ON");
+    QTest::newRow("output 16") << "krtusb/VA-0001/output/16/set" << QByteArray("ON");
+    QTest::newRow("output -1") << "krtusb/VA-0001/output/-1/set" << QByteArray("ON");
+    QTest::newRow("output 05") << "krtusb/VA-0001/output/05/set" << QByteArray("ON");
+    QTest::newRow("output word") << "krtusb/VA-0001/output/five/set" << QByteArray("ON");
 }
 
 void TestKrtusbMqttBroker::malformedCommandsAreIgnored()
@@ -273,7 +278,7 @@ void TestKrtusbMqttBroker::malformedCommandsAreIgnored()
     QVERIFY(startBridge());
     m_broker->publish(topic, payload);
     // A good command after it is carried out, and nothing else changed.
-    m_broker->publish("krtusb/USB-VARN-16/output/1/set", "ON");
+    m_broker->publish("krtusb/VA-0001/output/1/set", "ON");
     QTRY_COMPARE_WITH_TIMEOUT(outputBit(1), 0, kSettleMs);
     const Run read = runProgram(KRTUSB_CLI_PATH, {"read", "0", "--json"});
     QCOMPARE(QJsonDocument::fromJson(read.out.toUtf8()).object()["outputs"].toInt(), 0xFFFD);
@@ -284,29 +289,29 @@ void TestKrtusbMqttBroker::deviceLossIsPublished()
 {
     QVERIFY(startBridge());
     QCOMPARE(runProgram(KRTUSB_CLI_PATH, {"unplug", "0"}).exitCode, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/USB-VARN-16/availability"), "offline", kSettleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/availability"), "offline", kSettleMs);
     QCOMPARE(runProgram(KRTUSB_CLI_PATH, {"plug", "0"}).exitCode, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/USB-VARN-16/availability"), "online", kSettleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/availability"), "online", kSettleMs);
     QCOMPARE(m_bridge.state(), QProcess::Running);
 }
 
 void TestKrtusbMqttBroker::brokerRestartIsSurvived()
 {
     QVERIFY(startBridge());
-    m_broker->publish("krtusb/USB-VARN-16/output/4/set", "ON");
-    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/USB-VARN-16/output/4/state"), "ON", kSettleMs);
+    m_broker->publish("krtusb/VA-0001/output/4/set", "ON");
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/output/4/state"), "ON", kSettleMs);
 
     m_broker->stop();
     QTest::qWait(1500);
     QCOMPARE(m_bridge.state(), QProcess::Running);
     // The new broker holds nothing: whatever it has, the bridge published again.
     QVERIFY(m_broker->start());
-    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/USB-VARN-16/availability"), "online", 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/USB-VARN-16/output/4/state"), "ON", kSettleMs);
-    QCOMPARE(m_broker->retained("krtusb/USB-VARN-16/input/15/state"), "OFF");
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/availability"), "online", 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/output/4/state"), "ON", kSettleMs);
+    QCOMPARE(m_broker->retained("krtusb/VA-0001/input/15/state"), "OFF");
     QCOMPARE(m_broker->retainedLines("homeassistant/#", 32).size(), 32);
     // Commands work again.
-    m_broker->publish("krtusb/USB-VARN-16/output/4/set", "OFF");
+    m_broker->publish("krtusb/VA-0001/output/4/set", "OFF");
     QTRY_COMPARE_WITH_TIMEOUT(outputBit(4), 1, kSettleMs);
 }
 
@@ -315,7 +320,7 @@ void TestKrtusbMqttBroker::tlsWithTestCa()
     QVERIFY(startBridge({},
                         "tls = on\nca_file = " + m_broker->caFile().toUtf8()
                             + "\nport = " + QByteArray::number(m_broker->tlsPort()) + "\n"));
-    QCOMPARE(m_broker->retainedOverTls("krtusb/USB-VARN-16/availability"), "online");
+    QCOMPARE(m_broker->retainedOverTls("krtusb/VA-0001/availability"), "online");
 }
 
 void TestKrtusbMqttBroker::passwordFileOthersCanReadIsRefused()
@@ -335,8 +340,79 @@ void TestKrtusbMqttBroker::terminationPublishesOffline()
         QVERIFY(m_bridge.waitForFinished(5000));
         QCOMPARE(m_bridge.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_bridge.exitCode(), 0);
-        QCOMPARE(m_broker->retained("krtusb/USB-VARN-16/availability"), "offline");
+        QCOMPARE(m_broker->retained("krtusb/VA-0001/availability"), "offline");
     }
+}
+
+void TestKrtusbMqttBroker::retainedCommandIsClearedNotCarriedOut()
+{
+    m_broker->publishRetained("krtusb/VA-0001/output/2/set", "ON");
+    QVERIFY(startBridge());
+    QTRY_VERIFY_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/output/2/set").isEmpty(), kSettleMs);
+    QCOMPARE(outputBit(2), 1);
+    QCOMPARE(m_broker->retained("krtusb/VA-0001/output/2/state"), "OFF");
+    // Live commands still switch, in any letter case.
+    m_broker->publish("krtusb/VA-0001/output/2/set", "on");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(2), 0, kSettleMs);
+}
+
+void TestKrtusbMqttBroker::hubBirthRepublishesAndDiscoveryOffRemoves()
+{
+    const QString config = "homeassistant/switch/krtusb_VA-0001_output_2/config";
+    QVERIFY(startBridge());
+    QCOMPARE(QJsonDocument::fromJson(m_broker->retained(config)).object()["name"].toString(), "Pump");
+    // Someone removes the configuration, as a hub's restart may lose it.
+    m_broker->publishRetained(config, "");
+    m_broker->publish("homeassistant/status", "online");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_broker->retained(config).isEmpty(), 2000);
+
+    // A names edit reaches the hub within two periods.
+    QFile names(m_board->folder() + "/names.INI");
+    QVERIFY(names.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    names.write("[names]\r\nSignal2=Fountain\r\n");
+    names.close();
+    QTRY_COMPARE_WITH_TIMEOUT(QJsonDocument::fromJson(m_broker->retained(config)).object()["name"].toString(),
+                              "Fountain", 2000 + 1000);
+
+    stopBridge();
+    QVERIFY(startBridge({}, "discovery = off\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_broker->retainedLines("homeassistant/#", 1).isEmpty(), kSettleMs);
+}
+
+void TestKrtusbMqttBroker::secondBridgeForTheBoardIsRefused()
+{
+    QVERIFY(startBridge());
+    QProcess second;
+    second.start(KRTUSB_MQTT_PATH, {"--config", m_board->folder() + "/krtusb-mqtt.conf"});
+    QVERIFY(second.waitForFinished(kSettleMs));
+    QCOMPARE(second.exitCode(), 3);
+    QVERIFY2(second.readAllStandardError().contains("already serves board VA-0001"), "no reason given");
+    QCOMPARE(m_broker->retained("krtusb/VA-0001/availability"), "online");
+}
+
+void TestKrtusbMqttBroker::pulseEndsOnTimeAndOnStop()
+{
+    QVERIFY(startBridge());
+    m_broker->publish("krtusb/VA-0001/output/3/pulse", "700");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(3), 0, kSettleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(3), 1, kSettleMs);
+    QCOMPARE(m_broker->retained("krtusb/VA-0001/output/3/state"), "OFF");
+
+    m_broker->publish("krtusb/VA-0001/output/3/pulse", "3600000");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(3), 0, kSettleMs);
+    stopBridge();
+    QCOMPARE(m_bridge.exitCode(), 0);
+    QCOMPARE(outputBit(3), 1);
+}
+
+void TestKrtusbMqttBroker::interlockKeepsGroupApart()
+{
+    QVERIFY(startBridge({}, "interlock = 0,1\n"));
+    m_broker->publish("krtusb/VA-0001/output/0/set", "ON");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(0), 0, kSettleMs);
+    m_broker->publish("krtusb/VA-0001/output/1/set", "ON");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(1), 0, kSettleMs);
+    QCOMPARE(outputBit(0), 1);
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbMqttBroker)

@@ -1,6 +1,7 @@
 // The bridge's parts that need neither a broker nor a board: settings,
 // command topics and payloads, discovery messages.
 #include "CommandLine.h"
+#include "Interlock.h"
 #include "Discovery.h"
 #include "SettingsFile.h"
 #include "SwitchCommand.h"
@@ -25,6 +26,13 @@ private slots:
     void defaultBaseTopic_data();
     void defaultBaseTopic();
     void discoveryIdsAreStableAndNamed();
+    void badBaseTopicsAreRefused_data();
+    void badBaseTopicsAreRefused();
+    void trailingCommentsAndReadmeSample_data();
+    void trailingCommentsAndReadmeSample();
+    void interlockGroups_data();
+    void interlockGroups();
+    void manualListsEveryTopic();
 };
 
 void TestKrtusbMqttParts::settingsFileIsRead()
@@ -145,16 +153,20 @@ void TestKrtusbMqttParts::commandTopics_data()
     QTest::newRow("state topic") << "b/x/output/1/state" << -1;
     QTest::newRow("other base") << "b/y/output/1/set" << -1;
     QTest::newRow("deeper") << "b/x/output/1/2/set" << -1;
+    QTest::newRow("pulse") << "b/x/output/4/pulse" << 4;
+    QTest::newRow("pulse of 16") << "b/x/output/16/pulse" << -1;
 }
 
 void TestKrtusbMqttParts::commandTopics()
 {
     QFETCH(QString, topic);
     QFETCH(int, output);
-    const Topics topics("b/x/");
-    QCOMPARE(topics.commandOutput(topic).value_or(-1), output);
-    if (output >= 0)
-        QCOMPARE(topics.outputCommand(output), topic);
+    const Topics topics("b/x");
+    const auto target = topics.commandTarget(topic);
+    QCOMPARE(target ? target->output : -1, output);
+    if (target)
+        QCOMPARE(target->command == Topics::Command::Set ? topics.outputCommand(output) : topics.outputPulse(output),
+                 topic);
 }
 
 void TestKrtusbMqttParts::switchPayloads_data()
@@ -167,7 +179,9 @@ void TestKrtusbMqttParts::switchPayloads_data()
     QTest::newRow("0 as krtusb write") << QByteArray("0") << 0 << 0;
     QTest::newRow("1 as krtusb write") << QByteArray("1") << 1 << 1;
     QTest::newRow("TOGGLE") << QByteArray("TOGGLE") << 0 << 1;
-    QTest::newRow("lower case") << QByteArray("on") << -1 << -1;
+    QTest::newRow("lower case") << QByteArray("on") << 0 << 0;
+    QTest::newRow("mixed case off") << QByteArray("Off") << 1 << 1;
+    QTest::newRow("lower case toggle") << QByteArray("toggle") << 0 << 1;
     QTest::newRow("blank") << QByteArray(" ON") << -1 << -1;
     QTest::newRow("empty") << QByteArray() << -1 << -1;
     QTest::newRow("2") << QByteArray("2") << -1 << -1;
@@ -189,25 +203,24 @@ void TestKrtusbMqttParts::switchPayloads()
 
 void TestKrtusbMqttParts::defaultBaseTopic_data()
 {
-    QTest::addColumn<int>("configured");
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("base");
-    QTest::newRow("only device: its name") << -3 << "USB-VARN-16"
-                                           << "krtusb/USB-VARN-16";
-    QTest::newRow("by index: the index") << 2 << "USB-VARN-16"
-                                         << "krtusb/2";
-    QTest::newRow("topic characters replaced") << -3 << "left #1/+ bench"
-                                               << "krtusb/left__1___bench";
-    QTest::newRow("no name: the index") << -3 << ""
-                                        << "krtusb/2";
+    const QString host = Topics::safeWord(QSysInfo::machineHostName());
+    QTest::newRow("serial number") << "VA-0001"
+                                   << "krtusb/VA-0001";
+    QTest::newRow("no serial: host and index") << ""
+                                               << "krtusb/" + host + "-2";
 }
 
 void TestKrtusbMqttParts::defaultBaseTopic()
 {
-    QFETCH(int, configured);
-    QFETCH(QString, name);
+    QFETCH(QString, serial);
     QFETCH(QString, base);
-    QCOMPARE(Topics::defaultBase(configured, 2, name), base);
+    const BoardDevice::Identity board{2, 0x8010, "USB-VARN-16", serial};
+    QCOMPARE(Topics::defaultBase(board.boardId()), base);
+    QVERIFY(!Topics::baseProblem(base));
+    // Hosts named with dots or blanks still give one topic level.
+    QCOMPARE(Topics::defaultBase("lab host.lan-0"), "krtusb/lab_host_lan-0");
 }
 
 void TestKrtusbMqttParts::discoveryIdsAreStableAndNamed()
@@ -215,10 +228,14 @@ void TestKrtusbMqttParts::discoveryIdsAreStableAndNamed()
     ChannelNames::Names names;
     names[3] = "Pump";
     names[16 + 15] = "  Door  ";
-    const BoardDevice::Identity board{1, 0x8013, "USB-VARN-16 left"};
-    const auto messages = Discovery::messages(Topics("krtusb/1"), board, names);
+    const BoardDevice::Identity board{1, 0x8013, "USB-VARN-16 left", "VA-7"};
+    const Discovery::DeviceClasses classes{"outlet", ""};
+    const auto messages = Discovery::messages(Topics("krtusb/1"), board, names, classes);
     QCOMPARE(messages.size(), 32);
-    QCOMPARE(Discovery::messages(Topics("krtusb/1"), board, names).last().payload, messages.last().payload);
+    QCOMPARE(Discovery::messages(Topics("krtusb/1"), board, names, classes).last().payload, messages.last().payload);
+    for (const auto &removal : Discovery::removals(messages))
+        QVERIFY(removal.payload.isEmpty());
+    QCOMPARE(Discovery::removals(messages).first().topic, messages.first().topic);
 
     QSet<QString> ids;
     for (const auto &message : messages) {
@@ -226,19 +243,172 @@ void TestKrtusbMqttParts::discoveryIdsAreStableAndNamed()
         const QString id = config["unique_id"].toString();
         ids.insert(id);
         QVERIFY(message.topic.endsWith("/" + id + "/config"));
-        QCOMPARE(config["device"]["identifiers"][0].toString(), "krtusb_USB-VARN-16_left_1");
+        QCOMPARE(config["device"]["identifiers"][0].toString(), "krtusb_VA-7");
         QCOMPARE(config["device"]["hw_version"].toString(), "product ID 0x8013");
+        QCOMPARE(config["device"]["sw_version"].toString(), KRTUSB_MQTT_VERSION);
+        QCOMPARE(config["origin"]["name"].toString(), "krtusb-mqtt");
+        QCOMPARE(config["origin"]["sw_version"].toString(), KRTUSB_MQTT_VERSION);
+        QCOMPARE(config["device_class"].toString(), message.topic.contains("/switch/") ? "outlet" : "");
     }
     QCOMPARE(ids.size(), 32);
 
     const QJsonObject pump = QJsonDocument::fromJson(messages[3].payload).object();
-    QCOMPARE(messages[3].topic, "homeassistant/switch/krtusb_USB-VARN-16_left_1_output_3/config");
+    QCOMPARE(messages[3].topic, "homeassistant/switch/krtusb_VA-7_output_3/config");
     QCOMPARE(pump["name"].toString(), "Pump");
     QCOMPARE(pump["command_topic"].toString(), "krtusb/1/output/3/set");
     const QJsonObject door = QJsonDocument::fromJson(messages[31].payload).object();
-    QCOMPARE(messages[31].topic, "homeassistant/binary_sensor/krtusb_USB-VARN-16_left_1_input_15/config");
+    QCOMPARE(messages[31].topic, "homeassistant/binary_sensor/krtusb_VA-7_input_15/config");
     QCOMPARE(door["name"].toString(), "Door");
     QCOMPARE(QJsonDocument::fromJson(messages[4].payload).object()["name"].toString(), "Output 4");
+}
+
+void TestKrtusbMqttParts::badBaseTopicsAreRefused_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("problem"); // empty: accepted
+    QTest::newRow("plain") << "lab/relays"
+                           << "";
+    QTest::newRow("one level") << "relays"
+                               << "";
+    QTest::newRow("200 bytes") << QString(200, 'a') << "";
+    QTest::newRow("plus") << "a/+/b"
+                          << "wildcard";
+    QTest::newRow("hash") << "#"
+                          << "wildcard";
+    QTest::newRow("hash at end") << "a/#"
+                                 << "wildcard";
+    QTest::newRow("empty") << ""
+                           << "empty level";
+    QTest::newRow("empty level") << "a//b"
+                                 << "empty level";
+    QTest::newRow("trailing slash") << "a/"
+                                    << "empty level";
+    QTest::newRow("leading slash") << "/a"
+                                   << "starts with '/'";
+    QTest::newRow("201 bytes") << QString(201, 'a') << "longer than 200 bytes";
+    QTest::newRow("101 two-byte letters") << QString(101, QChar(0xe9)) << "longer than 200 bytes";
+}
+
+void TestKrtusbMqttParts::badBaseTopicsAreRefused()
+{
+    QFETCH(QString, topic);
+    QFETCH(QString, problem);
+    const QStringList arguments{"krtusb-mqtt", "--base-topic", topic};
+    BridgeSettings settings;
+    if (problem.isEmpty()) {
+        CommandLine(arguments).applyTo(settings);
+        QCOMPARE(settings.baseTopic, topic);
+        SettingsFile::apply("base_topic = " + topic + "\n", "f.conf", settings);
+        QCOMPARE(settings.baseTopic, topic);
+        return;
+    }
+    try {
+        CommandLine{arguments};
+        QFAIL("the command line was accepted");
+    } catch (const CommandLine::Error &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("'" + topic + "' ") && QString(e.what()).contains(problem),
+                 e.what());
+    }
+    try {
+        // A lone "#" after the blank is a comment, which leaves the value empty.
+        SettingsFile::apply("base_topic = " + topic + "\n", "f.conf", settings);
+        QFAIL("the file was accepted");
+    } catch (const SettingsFile::Error &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith("f.conf:1: base_topic '"), e.what());
+    }
+}
+
+void TestKrtusbMqttParts::trailingCommentsAndReadmeSample_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<bool>("discovery");
+    QTest::newRow("comment after host") << "host = 127.0.0.1  # default localhost\n"
+                                        << "127.0.0.1" << 1 << true;
+    QTest::newRow("comment after numbers and switches") << "period = 5 # seconds\ndiscovery = off\t# none\n"
+                                                        << "localhost" << 5 << false;
+    QTest::newRow("hash inside a value") << "host = a#b\n"
+                                         << "a#b" << 1 << true;
+    // The README's sample, exactly as printed.
+    QFile readme(QStringLiteral(VARN_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf("```ini\n# ~/.config/krtusb-mqtt.conf");
+    QVERIFY(start >= 0);
+    const qsizetype body = text.indexOf('\n', start) + 1;
+    QTest::newRow("README sample") << text.mid(body, text.indexOf("```", body) - body) << "broker.lan" << 1 << true;
+}
+
+void TestKrtusbMqttParts::trailingCommentsAndReadmeSample()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, host);
+    QFETCH(int, period);
+    QFETCH(bool, discovery);
+    BridgeSettings settings;
+    SettingsFile::apply(text, "f.conf", settings);
+    QCOMPARE(settings.host, host);
+    QCOMPARE(settings.periodSeconds, period);
+    QCOMPARE(settings.discovery, discovery);
+}
+
+void TestKrtusbMqttParts::interlockGroups_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("partnersOf1"); // "refused" when the text is
+    QTest::newRow("two groups") << "0,1 2,3"
+                                << "0";
+    QTest::newRow("three in a group") << "1,5,9"
+                                      << "5,9";
+    QTest::newRow("not in a group") << "2,3"
+                                    << "";
+    QTest::newRow("output in two groups") << "0,1 1,2"
+                                          << "refused";
+    QTest::newRow("twice in one group") << "1,1"
+                                        << "refused";
+    QTest::newRow("group of one") << "1"
+                                  << "refused";
+    QTest::newRow("output 16") << "1,16"
+                               << "refused";
+    QTest::newRow("not a number") << "1,x"
+                                  << "refused";
+}
+
+void TestKrtusbMqttParts::interlockGroups()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, partnersOf1);
+    QString problem;
+    const auto interlock = Interlock::parse(text, problem);
+    BridgeSettings settings;
+    if (partnersOf1 == "refused") {
+        QVERIFY(!interlock);
+        QVERIFY(!problem.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(SettingsFile::Error, SettingsFile::apply("interlock = " + text, "f.conf", settings));
+        return;
+    }
+    QVERIFY2(interlock, qPrintable(problem));
+    QStringList partners;
+    for (const int output : interlock->partners(1))
+        partners.append(QString::number(output));
+    QCOMPARE(partners.join(','), partnersOf1);
+    SettingsFile::apply("interlock = " + text, "f.conf", settings);
+    QCOMPARE(settings.interlock.partners(1), interlock->partners(1));
+}
+
+void TestKrtusbMqttParts::manualListsEveryTopic()
+{
+    // The TOPICS section's ".IB B /output/ n /set" lines, as the code's table.
+    QFile manual(QStringLiteral(VARN_SOURCE_DIR "/krtusb-mqtt/krtusb-mqtt.1"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(manual.readAll());
+    const QString section = text.section(".SH TOPICS", 1).section(".SH ", 0, 0);
+    QStringList listed;
+    for (const QString &line : section.split('\n'))
+        if (line.startsWith(".IB B /"))
+            listed.append(line.mid(QString(".IB B /").size()).remove(' ').replace("/n/", "/<n>/"));
+    QCOMPARE(listed, Topics::table());
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbMqttParts)

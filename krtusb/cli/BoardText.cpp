@@ -84,10 +84,11 @@ void describeDevice(std::vector<std::string> &lines, const std::string &prefix, 
 
 std::string deviceJson(int index, const Device &device)
 {
-    return "{\"index\":" + std::to_string(index) + ",\"pid\":" + std::to_string(device.productId) + ",\"name\":"
-        + jsonString(device.name) + ",\"compatible\":" + (isCompatible(device.productId) ? "true" : "false")
-        + ",\"attached\":" + (device.plugged ? "true" : "false") + ",\"readFault\":"
-        + (device.readFault ? "true" : "false") + ",\"writeFault\":" + (device.writeFault ? "true" : "false")
+    return "{\"index\":" + std::to_string(index) + ",\"pid\":" + std::to_string(device.productId)
+        + ",\"name\":" + jsonString(device.name) + ",\"serial\":" + jsonString(device.serial) + ",\"compatible\":"
+        + (isCompatible(device.productId) ? "true" : "false") + ",\"attached\":" + (device.plugged ? "true" : "false")
+        + ",\"readFault\":" + (device.readFault ? "true" : "false")
+        + ",\"writeFault\":" + (device.writeFault ? "true" : "false")
         + ",\"loopback\":" + std::to_string(device.loopbackMask) + ",\"outputs\":" + std::to_string(device.outputs)
         + ",\"inputs\":" + std::to_string(device.inputLevels()) + "}";
 }
@@ -120,23 +121,24 @@ std::string readingText(const Reading &reading)
 std::string readingJson(const Reading &reading)
 {
     return "{\"device\":" + std::to_string(reading.device) + ",\"pid\":" + std::to_string(reading.productId)
-        + ",\"name\":" + jsonString(reading.name) + ",\"outputs\":" + std::to_string(outputsOf(reading))
-        + ",\"inputs\":" + std::to_string(inputsOf(reading)) + ",\"bytes\":[" + std::to_string(reading.bytes[0]) + ","
-        + std::to_string(reading.bytes[1]) + "," + std::to_string(reading.bytes[2]) + ","
-        + std::to_string(reading.bytes[3]) + "],\"outputBits\":" + jsonBits(outputsOf(reading))
-        + ",\"inputBits\":" + jsonBits(inputsOf(reading)) + "}\n";
+        + ",\"name\":" + jsonString(reading.name) + ",\"serial\":" + jsonString(reading.serial)
+        + ",\"outputs\":" + std::to_string(outputsOf(reading)) + ",\"inputs\":" + std::to_string(inputsOf(reading))
+        + ",\"bytes\":[" + std::to_string(reading.bytes[0]) + "," + std::to_string(reading.bytes[1]) + ","
+        + std::to_string(reading.bytes[2]) + "," + std::to_string(reading.bytes[3])
+        + "],\"outputBits\":" + jsonBits(outputsOf(reading)) + ",\"inputBits\":" + jsonBits(inputsOf(reading)) + "}\n";
 }
 
 std::string deviceListText(const Board &board)
 {
-    std::vector<std::vector<std::string>> rows{{"INDEX", "PID", "COMPATIBLE", "STATE", "FAULTS", "LOOPBACK", "NAME"}};
+    std::vector<std::vector<std::string>> rows{
+        {"INDEX", "PID", "COMPATIBLE", "STATE", "FAULTS", "LOOPBACK", "SERIAL", "NAME"}};
     for (int i = 0; i < kSlotCount; ++i) {
         if (!board.devices[i])
             continue;
         const Device &device = *board.devices[i];
         rows.push_back({std::to_string(i), hexText(device.productId), isCompatible(device.productId) ? "yes" : "no",
                         device.plugged ? "attached" : "unplugged", faultText(device), loopbackText(device.loopbackMask),
-                        device.name});
+                        device.serial.empty() ? "-" : device.serial, device.name});
     }
     if (rows.size() == 1)
         return "No devices. Plug one in with 'krtusb plug 0', or describe some in the file named by KRTUSB_CONFIG.\n";

@@ -16,6 +16,7 @@ struct Reading
     int32_t device;
     uint32_t productId;
     std::string name;
+    std::string serial;           // empty: none reported
     std::array<uint8_t, 4> bytes; // as the read call fills them
 };
 

@@ -206,13 +206,17 @@ int Commands::list(Arguments &arguments)
 
 int Commands::read(Arguments &arguments)
 {
-    Reading reading{parseDevice(arguments.next("device index")), 0, {}, {}};
+    Reading reading{parseDevice(arguments.next("device index")), 0, {}, {}, {}};
     arguments.finish();
     char name[256];
     uint32_t nameSize = sizeof name;
     check(QueryDeviceInfo(reading.device, &reading.productId, &nameSize, name, nullptr, nullptr), reading.device,
           "query");
     reading.name.assign(name, nameSize);
+    char serial[64];
+    uint32_t serialSize = sizeof serial;
+    check(KRTUSB_DeviceSerial(reading.device, &serialSize, serial), reading.device, "query");
+    reading.serial.assign(serial, serialSize);
     reading.bytes = readBytes(reading.device);
     m_out << (arguments.flag("--json") ? readingJson(reading) : readingText(reading));
     return kExitOk;

@@ -87,6 +87,10 @@ void applySetting(Device &device, const std::string &word)
         if (auto problem = findNameProblem(value))
             throw std::invalid_argument("name '" + value + "' " + *problem);
         device.name = value;
+    } else if (key == "serial") {
+        if (auto problem = findSerialProblem(value))
+            throw std::invalid_argument("serial '" + value + "' " + *problem);
+        device.serial = value;
     } else if (key == "inputs") {
         device.inputs = parseChannelMask(key, value);
     } else if (key == "loopback") {

@@ -18,4 +18,17 @@ std::optional<std::string> findNameProblem(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<std::string> findSerialProblem(std::string_view serial)
+{
+    if (serial.empty() || serial.size() > kMaxSerialLength)
+        return "is not 1 to " + std::to_string(kMaxSerialLength) + " characters long";
+    for (char c : serial) {
+        const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-'
+            || c == '_' || c == '.';
+        if (!allowed)
+            return "may hold only letters, digits, '-', '_' and '.'";
+    }
+    return std::nullopt;
+}
+
 } // namespace krtusb

@@ -13,10 +13,12 @@ namespace krtusb {
 namespace {
 
 constexpr std::string_view kMagic = "KRTUSBST";
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 constexpr std::size_t kHeaderSize = 32;
-constexpr std::size_t kSlotSize = 80;
+constexpr std::size_t kSlotSize = 112;
 constexpr std::size_t kNameOffset = 12;
+// A length byte, then the serial number.
+constexpr std::size_t kSerialOffset = kNameOffset + kMaxNameLength + 1;
 constexpr std::size_t kConfigNameOffset = kHeaderSize + kSlotCount * kSlotSize;
 constexpr std::size_t kMaxConfigNameLength = 255;
 constexpr std::size_t kChecksumOffset = kStateFileSize - 4;
@@ -69,6 +71,9 @@ void encodeSlot(const Device &device, uint8_t *slot)
     put16(slot + 6, device.loopbackMask);
     put32(slot + 8, device.productId);
     std::memcpy(slot + kNameOffset, device.name.data(), nameLength);
+    const std::size_t serialLength = std::min(device.serial.size(), kMaxSerialLength);
+    slot[kSerialOffset] = static_cast<uint8_t>(serialLength);
+    std::memcpy(slot + kSerialOffset + 1, device.serial.data(), serialLength);
 }
 
 Device decodeSlot(const uint8_t *slot, const std::string &path, int index)
@@ -93,6 +98,11 @@ Device decodeSlot(const uint8_t *slot, const std::string &path, int index)
     device.name.assign(reinterpret_cast<const char *>(slot + kNameOffset), nameLength);
     if (findNameProblem(device.name))
         throw corrupt("has a name with characters that are not allowed");
+    const std::size_t serialLength = slot[kSerialOffset];
+    device.serial.assign(reinterpret_cast<const char *>(slot + kSerialOffset + 1),
+                         std::min(serialLength, kMaxSerialLength));
+    if (serialLength > kMaxSerialLength || (serialLength > 0 && findSerialProblem(device.serial)))
+        throw corrupt("has a serial number that is not allowed");
     return device;
 }
 

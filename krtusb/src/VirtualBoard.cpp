@@ -58,7 +58,7 @@ VirtualBoard::Identity VirtualBoard::identify(int32_t index)
 {
     Board board = snapshot();
     const Device &device = deviceAt(board, index, true);
-    return {device.productId, device.name};
+    return {device.productId, device.name, device.serial};
 }
 
 std::array<uint8_t, 4> VirtualBoard::readAll(int32_t index)

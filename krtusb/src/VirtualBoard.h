@@ -23,6 +23,7 @@ public:
     {
         uint32_t productId;
         std::string name;
+        std::string serial;
     };
 
     uint32_t attachedMask();

@@ -46,6 +46,17 @@ template <typename Work> uint32_t statusOf(Work work) noexcept
     }
 }
 
+// Copies as much of text as capacity holds, with a zero when one still fits;
+// returns the count copied.
+uint32_t copyText(const std::string &text, char *to, uint32_t capacity)
+{
+    const auto written = static_cast<uint32_t>(std::min<std::size_t>(text.size(), capacity));
+    std::memcpy(to, text.data(), written);
+    if (written < capacity)
+        to[written] = '\0';
+    return written;
+}
+
 } // namespace
 
 extern "C" {
@@ -66,14 +77,7 @@ uint32_t QueryDeviceInfo(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSiz
     if (pPID)
         *pPID = status == KRTUSB_OK ? identity.productId : 0;
     if (pNameSize) {
-        uint32_t written = 0;
-        if (status == KRTUSB_OK && pName) {
-            written = static_cast<uint32_t>(std::min<std::size_t>(identity.name.size(), *pNameSize));
-            std::memcpy(pName, identity.name.data(), written);
-            if (written < *pNameSize)
-                pName[written] = '\0';
-        }
-        *pNameSize = written;
+        *pNameSize = status == KRTUSB_OK && pName ? copyText(identity.name, pName, *pNameSize) : 0;
     }
     if (status == KRTUSB_OK) {
         const uint32_t dioBytes = KRTUSB_DIO_BYTES;
@@ -141,6 +145,16 @@ uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds)
 {
     krtusb::StateFile::setThreadLockWait(std::chrono::milliseconds(Milliseconds));
     return KRTUSB_OK;
+}
+
+uint32_t KRTUSB_DeviceSerial(int32_t DeviceIndex, uint32_t *pSerialSize, char *pSerial)
+{
+    if (!pSerialSize || !pSerial)
+        return KRTUSB_ERR_NULL_POINTER;
+    krtusb::VirtualBoard::Identity identity{};
+    const uint32_t status = statusOf([&] { identity = board().identify(DeviceIndex); });
+    *pSerialSize = status == KRTUSB_OK ? copyText(identity.serial, pSerial, *pSerialSize) : 0;
+    return status;
 }
 
 } // extern "C"

@@ -65,6 +65,7 @@ private slots:
     void wrongCommandLinesExitWithUsage_data();
     void wrongCommandLinesExitWithUsage();
     void listShowsBuiltInBoard();
+    void serialIsShownAndKeptInTheState();
     void writeIsSeenByOtherProcesses();
     void inputsAndLoopback();
     void plugAndUnplug();
@@ -140,7 +141,7 @@ void TestKrtusbCli::listShowsBuiltInBoard()
 {
     Run run = runCli({"list"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(QRegularExpression("^0 +0x8010 +yes +attached +none +none +USB-VARN-16$",
+    QVERIFY2(run.out.contains(QRegularExpression("^0 +0x8010 +yes +attached +none +none +- +USB-VARN-16$",
                                                  QRegularExpression::MultilineOption)),
              qPrintable(run.out));
 
@@ -152,6 +153,30 @@ void TestKrtusbCli::listShowsBuiltInBoard()
     QCOMPARE(devices[0]["pid"].toInt(), 0x8010);
     QCOMPARE(devices[0]["name"].toString(), QString("USB-VARN-16"));
     QCOMPARE(devices[0]["attached"].toBool(), true);
+}
+
+void TestKrtusbCli::serialIsShownAndKeptInTheState()
+{
+    m_files->useConfig("device 0 name=\"USB-VARN-16\" serial=VA-0001\ndevice 1\n");
+    // Written, then read back from the state file by another process.
+    QCOMPARE(runCli({"write", "0", "2", "0"}).exitCode, 0);
+    const Run run = runCli({"list"});
+    QVERIFY2(run.out.contains(QRegularExpression("^0 .* VA-0001 +USB-VARN-16$", QRegularExpression::MultilineOption)),
+             qPrintable(run.out));
+    const QJsonArray devices = QJsonDocument::fromJson(runCli({"list", "--json"}).out.toUtf8())["devices"].toArray();
+    QCOMPARE(devices[0]["serial"].toString(), "VA-0001");
+    QCOMPARE(devices[1]["serial"].toString(), "");
+    QCOMPARE(readJson("0")["serial"].toString(), "VA-0001");
+    QCOMPARE(readJson("1")["serial"].toString(), "");
+
+    char serial[8] = {};
+    uint32_t size = 4;
+    QCOMPARE(KRTUSB_DeviceSerial(0, &size, serial), 0u);
+    QCOMPARE(QByteArray(serial, 4), "VA-0");
+    QCOMPARE(size, 4u);
+    size = sizeof serial;
+    QCOMPARE(KRTUSB_DeviceSerial(5, &size, serial), uint32_t(KRTUSB_ERR_NO_DEVICE));
+    QCOMPARE(size, 0u);
 }
 
 void TestKrtusbCli::writeIsSeenByOtherProcesses()
@@ -395,7 +420,7 @@ void TestKrtusbCli::commandLines_data()
     QTest::newRow("unknown option named with its command")
         << Lines{} << QStringList{"read", "0", "--jsn"} << 2 << "krtusb: unknown option '--jsn' for 'read'";
     QTest::newRow("option before the device") << Lines{} << QStringList{"read", "--json", "-3"} << 0
-                                              << R"({"device":-3,"pid":32784,"name":"USB-VARN-16",)"
+                                              << R"({"device":-3,"pid":32784,"name":"USB-VARN-16","serial":"",)"
                                                  R"("outputs":65535,"inputs":0,"bytes":[255,255,0,0],)"
                                                  R"("outputBits":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1],)"
                                                  R"("inputBits":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})";

@@ -197,6 +197,11 @@ void TestKrtusbFiles::badConfigNamesLine_data()
         << QByteArray("device 0 pid=0x100000000\n") << "board.conf:1: product ID '0x100000000'";
     QTest::newRow("name too long") << QByteArray("device 0 name=" + QByteArray(64, 'n') + "\n")
                                    << "board.conf:1: name '" + QString(64, 'n') + "' is longer than 63";
+    QTest::newRow("serial with a blank") << QByteArray("device 0 \"serial=VA 1\"\n")
+                                         << "board.conf:1: serial 'VA 1' may hold only letters";
+    QTest::newRow("serial too long") << QByteArray("device 0 serial=" + QByteArray(32, 's') + "\n")
+                                     << "board.conf:1: serial '" + QString(32, 's') + "' is not 1 to 31";
+    QTest::newRow("empty serial") << QByteArray("device 0 serial=\n") << "board.conf:1: serial '' is not 1 to 31";
     QTest::newRow("unclosed quote") << QByteArray("device 0 name=\"Open\n") << "board.conf:1: a double quote";
     QTest::newRow("inputs too wide") << QByteArray("device 0 inputs=0x10000\n") << "board.conf:1: inputs '0x10000'";
     QTest::newRow("bad loopback") << QByteArray("device 0 loopback=some\n") << "board.conf:1: loopback 'some'";

@@ -113,6 +113,14 @@ KRTUSB_API uint32_t KRTUSB_BoardKind(void);
  * four device calls: look it up at run time. */
 KRTUSB_API uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds);
 
+/* The serial number of a device, an extra call looked up at run time like
+ * KRTUSB_BoardKind. *pSerialSize holds on entry the capacity of pSerial in
+ * characters and on return the number written (0: the device reports no
+ * serial number); the text is cut and zero-terminated as QueryDeviceInfo
+ * does with the name. Serial numbers hold only letters, digits, '-', '_'
+ * and '.', at most 31 of them. On failure *pSerialSize is set to 0. */
+KRTUSB_API uint32_t KRTUSB_DeviceSerial(int32_t DeviceIndex, uint32_t *pSerialSize, char *pSerial);
+
 #ifdef __cplusplus
 }
 #endif
