@@ -120,6 +120,8 @@ private slots:
     void missingStateFileIsPowerOn();
     void removedStateFileIsNoticed();
     void stateFileThatIsAFolderFails();
+    void namedStateFolderMustBeFit_data();
+    void namedStateFolderMustBeFit();
     void defaultStateFolderIsPrivate();
     void sharedStateFolderIsRefused();
     void unsafeRuntimeFolderIsRefused_data();
@@ -319,6 +321,43 @@ void TestKrtusbFiles::stateFileThatIsAFolderFails()
     QVERIFY(QDir(m_files->folder()).mkdir("state"));
     QCOMPARE(DIO_Write1(0, 0, 0), uint32_t(KRTUSB_ERR_STATE_ACCESS));
     QCOMPARE(GetDevices(), 0u);
+}
+
+void TestKrtusbFiles::namedStateFolderMustBeFit_data()
+{
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<uid_t>("owner");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("others may write") << mode_t(0777) << ::geteuid() << "can be written by other users";
+    QTest::newRow("group may write") << mode_t(0770) << ::geteuid() << "can be written by other users";
+    QTest::newRow("another user's (root only)") << mode_t(0755) << uid_t(65534) << "who is neither you nor root";
+    QTest::newRow("own, others read") << mode_t(0755) << ::geteuid() << "";
+}
+
+// KRTUSB_STATE may name a file anywhere, but the folder reached must not
+// let others plant a link there, nor be another user's (root with another
+// user's environment).
+void TestKrtusbFiles::namedStateFolderMustBeFit()
+{
+    QFETCH(mode_t, mode);
+    QFETCH(uid_t, owner);
+    QFETCH(QString, problem);
+    if (owner != ::geteuid() && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    const QString folder = m_files->folder() + "/named";
+    QVERIFY(makeFolder(folder, mode));
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), owner, gid_t(-1)) == 0);
+    qputenv("KRTUSB_STATE", QFile::encodeName(folder + "/state"));
+    const uint32_t status = DIO_Write1(0, 5, 0);
+    const QString message = problem.isEmpty() ? QString() : boardError(KRTUSB_ERR_STATE_ACCESS);
+    if (problem.isEmpty()) {
+        QCOMPARE(status, 0u);
+        return;
+    }
+    QCOMPARE(status, uint32_t(KRTUSB_ERR_STATE_ACCESS));
+    QVERIFY2(message.contains("folder " + folder + " of the state file") && message.contains(problem),
+             qPrintable(message));
+    QVERIFY(!QFile::exists(folder + "/state"));
 }
 
 void TestKrtusbFiles::defaultStateFolderIsPrivate()
