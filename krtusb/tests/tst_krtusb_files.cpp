@@ -4,6 +4,7 @@
 #include "ConfigParser.h"
 #include "DeviceCallChecks.h"
 #include "StateCodec.h"
+#include "StoppedLockHolder.h"
 #include "TestBoardFiles.h"
 #include "VirtualBoard.h"
 #include "krtusb/krtusb.h"
@@ -464,22 +465,8 @@ void TestKrtusbFiles::folderSwappedForLinkLeadsNowhereElse()
 void TestKrtusbFiles::lockHeldByStoppedProcessTimesOut()
 {
     QCOMPARE(DIO_Write1(0, 4, 0), 0u);
-    const QByteArray path = QFile::encodeName(m_files->statePath());
-    const pid_t holder = ::fork();
-    QVERIFY(holder >= 0);
-    if (holder == 0) {
-        // A group of its own, so that stopping it never leaves an orphaned
-        // group with a stopped member, which the kernel would send SIGHUP.
-        ::setpgid(0, 0);
-        const int fd = ::open(path.constData(), O_RDWR);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            ::_exit(1);
-        ::raise(SIGSTOP);
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(holder, &status, WUNTRACED), holder);
-    QVERIFY(WIFSTOPPED(status));
+    StoppedLockHolder holder(QFile::encodeName(m_files->statePath()));
+    QVERIFY(holder.holding());
 
     QElapsedTimer timer;
     timer.start();
@@ -488,8 +475,7 @@ void TestKrtusbFiles::lockHeldByStoppedProcessTimesOut()
     const uint32_t writeStatus = DIO_Write1(0, 4, -1);
     const QString message = boardError(KRTUSB_ERR_LOCKED);
     const qint64 waited = timer.elapsed();
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, &status, 0);
+    holder.release();
 
     QCOMPARE(readStatus, uint32_t(KRTUSB_ERR_LOCKED));
     QCOMPARE(writeStatus, uint32_t(KRTUSB_ERR_LOCKED));

@@ -4,6 +4,7 @@
 #include "ProfileFile.h"
 #include "SelectionAnswer.h"
 #include "StandardClasses.h"
+#include "StoppedLockHolder.h"
 #include "TApplication.h"
 #include "TEdit.h"
 #include "TPanel.h"
@@ -23,12 +24,8 @@
 #include <krtusb/krtusb.h>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -317,20 +314,8 @@ void TestMainForm::heldBoardNeverStallsTheWindow()
     createForm()->Show();
     TStatusBar *statusLine = m_form->findChild<TStatusBar *>();
     tick();
-    const QByteArray state = QFile::encodeName(qEnvironmentVariable("KRTUSB_STATE"));
-    const pid_t holder = ::fork();
-    QVERIFY(holder >= 0);
-    if (holder == 0) {
-        ::setpgid(0, 0); // stopped in a group of its own: no SIGHUP to an orphaned group
-        const int fd = ::open(state.constData(), O_RDWR);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            ::_exit(1);
-        ::raise(SIGSTOP);
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(holder, &status, WUNTRACED), holder);
-    QVERIFY(WIFSTOPPED(status));
+    StoppedLockHolder holder(QFile::encodeName(qEnvironmentVariable("KRTUSB_STATE")));
+    QVERIFY(holder.holding());
 
     // A probe timer every 5 ms: its longest gap is the longest the event
     // loop was kept from running, the poll's ticks (every 100 ms) included.
@@ -353,8 +338,7 @@ void TestMainForm::heldBoardNeverStallsTheWindow()
     probe.stop();
     poll.stop();
     const QString busyStatus = statusLine->SimpleText();
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, &status, 0);
+    holder.release();
 
     // Far below the 250 ms a call would wait without the limit, far above
     // the 25 ms it waits with it: not a speed figure, a frozen window.
