@@ -134,8 +134,11 @@ hd_start_own() {
 }
 
 hd_ends_within_2s() { # SIGNAL
-  kill "-$1" "$hd_pid" && xs_wait_exit "$hd_pid" 2 ||
-    { echo "       still running 2 s after $1"; kill -KILL "$hd_pid"; return 1; }
+  if ! { kill "-$1" "$hd_pid" && xs_wait_exit "$hd_pid" 2; }; then
+    echo "       still running 2 s after $1"
+    kill -KILL "$hd_pid"
+    return 1
+  fi
 }
 
 hd_type_name() { # WINDOW TEXT: into output 0's name box (88 x 21, right of its panel)
@@ -166,8 +169,10 @@ hd_signal_with_notice_due() { # SIGNAL
   hd_type_name "$window" Pump
   hd_ends_within_2s "$1" || return 1
   recovered=$(find "$hd_home/config/relaydesk" -maxdepth 1 -name 'relaydesk-recovered-*.INI' | head -n1)
-  [[ -n $recovered ]] && grep -qxF 'Signal0=Pump' "$recovered" ||
-    { echo "       no recovery file with the typed name"; return 1; }
+  if ! { [[ -n $recovered ]] && grep -qxF 'Signal0=Pump' "$recovered"; }; then
+    echo "       no recovery file with the typed name"
+    return 1
+  fi
   hd_log_has "notice-$1" "They are saved in $recovered"
 }
 
@@ -191,7 +196,8 @@ hd_signal_with_board_held() { # SIGNAL
   local status=$?
   kill "$holder" 2>/dev/null
   wait "$holder" 2>/dev/null
-  ((status == 0)) && grep -qxF 'Signal0=Valve' "$hd_names" || { echo "       the typed name was not saved"; return 1; }
+  ((status == 0)) || return 1
+  grep -qxF 'Signal0=Valve' "$hd_names" || { echo "       the typed name was not saved"; return 1; }
 }
 
 # settings keeps nothing: a signal ends it at once, a popup open or not.
