@@ -1,12 +1,14 @@
 # Debian packages with CPack (`cpack -G DEB` in the build folder), made from
 # the same install rules that `cmake --install` and its tests use. Every
-# install() names one of two components: runtime (programs, library,
-# desktop files, manual pages) and development (header, pkg-config file,
-# the link-time libkrtusb.so), packaged as varn16 and varn16-dev.
+# install() names the component, and so the package, it belongs to: one
+# package per role, so that a program linked against the library pulls in
+# the library alone.
 set(CPACK_PACKAGE_NAME varn16)
 set(CPACK_PACKAGE_VENDOR "The USB-VARN-16 desktop programs authors")
 set(CPACK_PACKAGE_CONTACT "USB-VARN-16 desktop programs authors <varn16@korvel.example>")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# `cpack -D CPACK_PACKAGE_VERSION=…` gives the same tree another package
+# version (the packages' test builds an older one to upgrade from).
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 
@@ -17,46 +19,106 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime development)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-# Dependencies within the build (varn16-dev on varn16) get the exact version.
-set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME varn16)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME varn16-dev)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
-# The first line of each is the package's synopsis.
-set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-  "Desktop programs for the USB-VARN-16 digital I/O board
-The board guide (varn16-settings) shows a photograph of the USB-VARN-16
-board and explains its parts and jumpers. The relay desk (relaydesk)
-switches the 16 outputs and shows the 16 inputs, with a name for every
-channel. The device library libkrtusb and its command-line tool krtusb
-drive a virtual board when no board is attached.")
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
-  "USB-VARN-16 device library: development files
-The C header and pkg-config file of libkrtusb, the library that reads and
-switches the USB-VARN-16 board, for building programs of your own.")
-# The loader's cache is refreshed by a trigger, not by maintainer scripts.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/data/package/triggers)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_STRIP_FILES ON)
 
-configure_file(${PROJECT_SOURCE_DIR}/data/package/changelog.in ${PROJECT_BINARY_DIR}/package/changelog @ONLY)
-# CPack passes on its own variables only.
-set(CPACK_VARN_CHANGELOG ${PROJECT_BINARY_DIR}/package/changelog)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianPolicyFiles.cmake)
+# The library's package is named after its SONAME (libkrtusb.so.1).
+get_target_property(krtusb_soversion krtusb SOVERSION)
+set(varn_library_package libkrtusb${krtusb_soversion})
 
-# Debian policy: each package carries its copyright in machine-readable form.
-foreach(component IN ITEMS runtime development)
+# component | package | section | synopsis, then the long description (no
+# semicolons: they would split the list)
+set(varn_packages
+  "library|${varn_library_package}|libs|USB-VARN-16 device library (virtual board)
+libkrtusb is the device library of the USB-VARN-16 digital I/O board (16
+relay or FET outputs, 16 isolated inputs): the calls programs use to find
+the devices, read their inputs and outputs and switch the outputs. This
+library switches no hardware. It drives a virtual board whose devices are
+those the board configuration file (KRTUSB_CONFIG) names, or one
+USB-VARN-16 at index 0 without one. Every process of a user shares that
+board, and the krtusb tool inspects and changes it. A real board is driven
+by putting the board maker's library in this one's place."
+  "development|libkrtusb-dev|libdevel|USB-VARN-16 device library: development files
+The C header, the pkg-config file and the CMake package configuration of
+libkrtusb, the device library of the USB-VARN-16 digital I/O board, for
+building programs of your own: pkg-config --cflags --libs krtusb, or
+find_package(krtusb CONFIG REQUIRED) and the target krtusb::krtusb."
+  "cli|krtusb|electronics|command-line tool of the USB-VARN-16 device library
+krtusb lists the devices libkrtusb sees, reads and switches their outputs,
+and drives the virtual board the library uses: plug devices in and out,
+set the levels at the inputs, wire inputs to outputs, inject transfer
+faults and watch every change, as text or JSON lines for scripts."
+  "mqtt|krtusb-mqtt|electronics|bridge of a USB-VARN-16 board to an MQTT broker
+krtusb-mqtt puts one board on an MQTT broker: home-automation hubs switch
+its outputs and see its inputs, and a hub that reads discovery messages
+finds all 32 channels by itself. It comes with a system and a user
+systemd unit, neither of them enabled on installation."
+  "relaydesk|relaydesk|electronics|relay and input panel for the USB-VARN-16 board
+relaydesk switches the 16 outputs of a USB-VARN-16 board with a click and
+shows its 16 inputs, read once a second, with a name for every channel
+that is kept between runs. It drives the board libkrtusb drives: the
+virtual board of this build's library, or a real one when the maker's
+library takes its place."
+  "settings|varn16-settings|electronics|interactive board guide of the USB-VARN-16 board
+varn16-settings shows a photograph of the USB-VARN-16 digital I/O board
+with its parts highlighted: hover a part to see what it does, and change
+the power-selection jumper right in the picture.")
+
+set(CPACK_COMPONENTS_ALL)
+foreach(entry IN LISTS varn_packages)
+  string(REGEX MATCH "^([^|]*)\\|([^|]*)\\|([^|]*)\\|(.*)$" matched "${entry}")
+  set(component ${CMAKE_MATCH_1})
   string(TOUPPER ${component} upper)
+  list(APPEND CPACK_COMPONENTS_ALL ${component})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${CMAKE_MATCH_2})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION ${CMAKE_MATCH_3})
+  set(CPACK_DEBIAN_${upper}_DESCRIPTION "${CMAKE_MATCH_4}")
+  # Debian policy: each package carries its copyright in machine-readable form.
   install(FILES ${PROJECT_SOURCE_DIR}/data/package/copyright
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
-          COMPONENT ${component})
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CMAKE_MATCH_2} COMPONENT ${component})
 endforeach()
+
+# Before the split by role, varn16 held the programs and the library and
+# varn16-dev the development files; the packages that now hold those files
+# take them over, and apt removes the old ones.
+foreach(component IN ITEMS library cli mqtt relaydesk settings development)
+  string(TOUPPER ${component} upper)
+  set(earlier "varn16 (<< 1.0.1~)")
+  if(component STREQUAL "development")
+    set(earlier "varn16-dev (<< 1.0.1~)")
+  endif()
+  set(CPACK_DEBIAN_${upper}_PACKAGE_BREAKS "${earlier}")
+  set(CPACK_DEBIAN_${upper}_PACKAGE_REPLACES "${earlier}")
+endforeach()
+
+# Dependencies come from the binaries (dpkg-shlibdeps). The library's
+# package declares its shlibs line (written by DebianPolicyFiles with the
+# package version), and the same line is handed to dpkg-shlibdeps as
+# shlibs.local for the other packages, since the library is not installed
+# where it would look. Only the headers ask for the very same version.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${VARN_LIBRARY_BUILD_DIR})
+set(CPACK_VARN_SHLIBS_ENTRY "libkrtusb ${krtusb_soversion} ${varn_library_package}")
+set(CPACK_VARN_SHLIBS_FILE ${PROJECT_BINARY_DIR}/package/shlibs)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
+
+# The loader's cache is refreshed by a trigger; DebianLibraryScripts drops
+# the ldconfig calls CPack writes into maintainer scripts of its own.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/data/package/library/triggers
+                                               ${CPACK_VARN_SHLIBS_FILE})
+set(CPACK_VARN_LIBRARY_PACKAGE ${varn_library_package})
+set(CPACK_DEBIAN_MQTT_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/data/package/krtusb-mqtt/postinst
+    ${PROJECT_SOURCE_DIR}/data/package/krtusb-mqtt/prerm
+    ${PROJECT_SOURCE_DIR}/data/package/krtusb-mqtt/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# CPack passes on its own variables only.
+set(CPACK_VARN_CHANGELOG_TEMPLATE ${PROJECT_SOURCE_DIR}/data/package/changelog.in)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianPolicyFiles.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLibraryScripts.cmake)
 
 include(CPack)

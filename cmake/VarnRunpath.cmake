@@ -12,21 +12,22 @@ set(VARN_LIBRARY_BUILD_DIR "${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR}")
 set(VARN_SYSTEM_LIBRARY_DIRS ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES} /lib /usr/lib)
 list(REMOVE_DUPLICATES VARN_SYSTEM_LIBRARY_DIRS)
 
-# varn_install_program(<target>): installs a program that links the device
-# library. The prefix is known only at install time (`cmake --install
-# --prefix`, the package's /usr), so that is when the RUNPATH is dropped
-# for a prefix whose library folder the loader searches anyway.
-function(varn_install_program target)
+# varn_install_program(<target> <component>): installs a program that links
+# the device library, as part of the component (the package) named. The
+# prefix is known only at install time (`cmake --install --prefix`, the
+# package's /usr), so that is when the RUNPATH is dropped for a prefix whose
+# library folder the loader searches anyway.
+function(varn_install_program target component)
   set_target_properties(${target} PROPERTIES
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-  install(TARGETS ${target} COMPONENT runtime)
+  install(TARGETS ${target} COMPONENT ${component})
   install(CODE "
     set(VARN_PROGRAM \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>\")
     set(VARN_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
     set(VARN_SYSTEM_LIBRARY_DIRS \"${VARN_SYSTEM_LIBRARY_DIRS}\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/DropSystemRunpath.cmake\")
-  " COMPONENT runtime)
+  " COMPONENT ${component})
 endfunction()
 
 # The executables and shared libraries defined in dir and below it.

@@ -5,6 +5,7 @@
 #include "BrokerConnection.h"
 #include "ChannelNames.h"
 #include "Discovery.h"
+#include "ExitStatus.h"
 #include "NamesFileLocation.h"
 #include "TerminationSignals.h"
 #include "Topics.h"
@@ -16,9 +17,6 @@
 #include <QJsonObject>
 
 namespace {
-
-// The exit status of a configuration that cannot be used.
-constexpr int kBadConfiguration = 3;
 
 // The names relaydesk shows, read from where relaydesk, installed beside
 // this program, reads them; or from the file the settings name.
@@ -82,7 +80,7 @@ void BridgeRunner::tryToStart()
     m_lock = std::make_unique<BridgeLock>(board.boardId());
     if (!m_lock->held()) {
         StateLog::write(m_lock->problem());
-        QCoreApplication::exit(kBadConfiguration);
+        QCoreApplication::exit(kExitConfig);
         return;
     }
     const Topics topics(m_settings.baseTopic.isEmpty() ? Topics::defaultBase(board.boardId()) : m_settings.baseTopic);
@@ -90,7 +88,7 @@ void BridgeRunner::tryToStart()
         m_broker = std::make_unique<BrokerConnection>(m_settings, topics.availability(), QByteArrayLiteral("offline"));
     } catch (const BrokerConnection::Error &e) {
         StateLog::write(QString::fromUtf8(e.what()));
-        QCoreApplication::exit(kBadConfiguration);
+        QCoreApplication::exit(kExitConfig);
         return;
     }
     const Discovery::DeviceClasses classes{m_settings.outputDeviceClass, m_settings.inputDeviceClass};

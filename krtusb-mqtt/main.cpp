@@ -1,5 +1,7 @@
 #include "BridgeRunner.h"
 #include "CommandLine.h"
+#include "ExitStatus.h"
+#include "ProgramCommandLine.h"
 #include "SettingsFile.h"
 
 #include <QCoreApplication>
@@ -8,9 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int kBadCommandLine = 2;
-constexpr int kBadConfiguration = 3;
 
 void complain(const char *what) { std::fprintf(stderr, "krtusb-mqtt: %s\n", what); }
 
@@ -25,14 +24,10 @@ int main(int argc, char *argv[])
     BridgeSettings settings;
     try {
         const CommandLine commandLine(QCoreApplication::arguments());
-        if (commandLine.wantsHelp()) {
-            std::fputs(qPrintable(CommandLine::helpText()), stdout);
-            return 0;
-        }
-        if (commandLine.wantsVersion()) {
-            std::printf("krtusb-mqtt %s\n", KRTUSB_MQTT_VERSION);
-            return 0;
-        }
+        if (commandLine.wantsHelp())
+            return ProgramCommandLine::print({kExitOk, CommandLine::helpText()});
+        if (commandLine.wantsVersion())
+            return ProgramCommandLine::print({kExitOk, QStringLiteral("krtusb-mqtt " KRTUSB_MQTT_VERSION "\n")});
         const QString configFile =
             commandLine.configFile().isEmpty() ? SettingsFile::defaultPath() : commandLine.configFile();
         // Without a file of its own the bridge runs on the defaults.
@@ -42,10 +37,10 @@ int main(int argc, char *argv[])
     } catch (const CommandLine::Error &e) {
         complain(e.what());
         std::fputs("See 'krtusb-mqtt --help'.\n", stderr);
-        return kBadCommandLine;
+        return kExitUsage;
     } catch (const SettingsFile::Error &e) {
         complain(e.what());
-        return kBadConfiguration;
+        return kExitConfig;
     }
 
     BridgeRunner runner(settings);

@@ -1,4 +1,5 @@
 #include "ErrorBox.h"
+#include "ExitStatus.h"
 #include "NamesFileLocation.h"
 #include "ProgramCommandLine.h"
 #include "StandardClasses.h"
@@ -30,6 +31,6 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         // Broken layout data: nothing to show but the reason.
         ErrorBox::show(e);
-        return 1;
+        return kExitFailed;
     }
 }

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
   desktop-file-utils appstream groff-base
   libmosquitto-dev mosquitto mosquitto-clients openssl
-  dpkg-dev lintian file
+  dpkg-dev lintian file systemd bash-completion
   "$@"
 )
 

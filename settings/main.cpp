@@ -1,3 +1,4 @@
+#include "ExitStatus.h"
 #include "GuideClasses.h"
 #include "ProgramCommandLine.h"
 #include "StandardClasses.h"
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
         box.text = QStringLiteral("The board guide cannot start: %1").arg(QString::fromUtf8(e.what()));
         box.icon = SystemDialogs::Icon::Error;
         SystemDialogs::messageBox(box);
-        return 1;
+        return kExitFailed;
     }
     app.SetMainForm(form);
     form->Show();

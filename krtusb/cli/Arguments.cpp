@@ -29,6 +29,23 @@ std::map<std::string, bool, std::less<>> optionsOf(std::string_view synopsisArgu
     return options;
 }
 
+std::vector<std::string> positionalsOf(std::string_view synopsisArguments)
+{
+    std::vector<std::string> positionals;
+    for (std::size_t start = synopsisArguments.find_first_not_of(' '); start != std::string_view::npos;
+         start = synopsisArguments.find_first_not_of(' ', start)) {
+        const std::size_t close = synopsisArguments.find(']', start);
+        const std::size_t end = synopsisArguments[start] != '[' ? synopsisArguments.find(' ', start)
+            : close == std::string_view::npos                   ? close
+                                                                : close + 1;
+        const std::string_view word = synopsisArguments.substr(start, end - start);
+        if (!word.starts_with("[--"))
+            positionals.emplace_back(word);
+        start = end;
+    }
+    return positionals;
+}
+
 Arguments::Arguments(const CommandEntry &command, const std::vector<std::string> &words)
 {
     const auto options = optionsOf(command.arguments);

@@ -38,4 +38,8 @@ private:
 // a value. The value tells which: true when it takes one.
 std::map<std::string, bool, std::less<>> optionsOf(std::string_view synopsisArguments);
 
+// The positional arguments a synopsis lists, in order: "DEVICE",
+// "on|off|toggle|0|1", and "[INDEX]" for an optional one.
+std::vector<std::string> positionalsOf(std::string_view synopsisArguments);
+
 } // namespace krtusb

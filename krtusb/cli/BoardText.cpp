@@ -2,6 +2,9 @@
 
 #include "NumberText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
 
@@ -13,23 +16,18 @@ uint16_t outputsOf(const Reading &reading) { return static_cast<uint16_t>(readin
 
 uint16_t inputsOf(const Reading &reading) { return static_cast<uint16_t>(reading.bytes[2] | reading.bytes[3] << 8); }
 
-std::string jsonString(const std::string &text)
+QJsonArray jsonBits(uint16_t word)
 {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
+    QJsonArray list;
+    for (int bit = 0; bit < kChannelCount; ++bit)
+        list.append((word >> bit) & 1);
+    return list;
 }
 
-std::string jsonBits(uint16_t word)
+// One object per line: compact, with the line end the caller adds.
+std::string jsonText(const QJsonObject &object)
 {
-    std::string list = "[";
-    for (int bit = 0; bit < kChannelCount; ++bit)
-        list += std::string(bit ? "," : "") + ((word >> bit) & 1 ? "1" : "0");
-    return list + "]";
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
 }
 
 std::string faultText(const Device &device)
@@ -82,15 +80,19 @@ void describeDevice(std::vector<std::string> &lines, const std::string &prefix, 
     describeBits(lines, prefix, "input", before.inputLevels(), after.inputLevels(), "low", "high");
 }
 
-std::string deviceJson(int index, const Device &device)
+QJsonObject deviceJson(int index, const Device &device)
 {
-    return "{\"index\":" + std::to_string(index) + ",\"pid\":" + std::to_string(device.productId)
-        + ",\"name\":" + jsonString(device.name) + ",\"serial\":" + jsonString(device.serial) + ",\"compatible\":"
-        + (isCompatible(device.productId) ? "true" : "false") + ",\"attached\":" + (device.plugged ? "true" : "false")
-        + ",\"readFault\":" + (device.readFault ? "true" : "false")
-        + ",\"writeFault\":" + (device.writeFault ? "true" : "false")
-        + ",\"loopback\":" + std::to_string(device.loopbackMask) + ",\"outputs\":" + std::to_string(device.outputs)
-        + ",\"inputs\":" + std::to_string(device.inputLevels()) + "}";
+    return {{"index", index},
+            {"pid", static_cast<qint64>(device.productId)},
+            {"name", QString::fromStdString(device.name)},
+            {"serial", QString::fromStdString(device.serial)},
+            {"compatible", isCompatible(device.productId)},
+            {"attached", device.plugged},
+            {"readFault", device.readFault},
+            {"writeFault", device.writeFault},
+            {"loopback", device.loopbackMask},
+            {"outputs", device.outputs},
+            {"inputs", device.inputLevels()}};
 }
 
 } // namespace
@@ -120,12 +122,17 @@ std::string readingText(const Reading &reading)
 
 std::string readingJson(const Reading &reading)
 {
-    return "{\"device\":" + std::to_string(reading.device) + ",\"pid\":" + std::to_string(reading.productId)
-        + ",\"name\":" + jsonString(reading.name) + ",\"serial\":" + jsonString(reading.serial)
-        + ",\"outputs\":" + std::to_string(outputsOf(reading)) + ",\"inputs\":" + std::to_string(inputsOf(reading))
-        + ",\"bytes\":[" + std::to_string(reading.bytes[0]) + "," + std::to_string(reading.bytes[1]) + ","
-        + std::to_string(reading.bytes[2]) + "," + std::to_string(reading.bytes[3])
-        + "],\"outputBits\":" + jsonBits(outputsOf(reading)) + ",\"inputBits\":" + jsonBits(inputsOf(reading)) + "}\n";
+    const QJsonObject object{
+        {"device", reading.device},
+        {"pid", static_cast<qint64>(reading.productId)},
+        {"name", QString::fromStdString(reading.name)},
+        {"serial", QString::fromStdString(reading.serial)},
+        {"outputs", outputsOf(reading)},
+        {"inputs", inputsOf(reading)},
+        {"bytes", QJsonArray{reading.bytes[0], reading.bytes[1], reading.bytes[2], reading.bytes[3]}},
+        {"outputBits", jsonBits(outputsOf(reading))},
+        {"inputBits", jsonBits(inputsOf(reading))}};
+    return jsonText(object) + "\n";
 }
 
 std::string deviceListText(const Board &board)
@@ -159,31 +166,32 @@ std::string deviceListText(const Board &board)
 
 std::string deviceListJson(const Board &board)
 {
-    std::string json = "{\"devices\":[";
-    bool first = true;
+    QJsonArray devices;
     for (int i = 0; i < kSlotCount; ++i) {
-        if (!board.devices[i])
-            continue;
-        json += std::string(first ? "" : ",") + deviceJson(i, *board.devices[i]);
-        first = false;
+        if (board.devices[i])
+            devices.append(deviceJson(i, *board.devices[i]));
     }
-    return json + "]}\n";
+    return jsonText({{"devices", devices}}) + "\n";
 }
 
 std::vector<std::string> changedDevicesJson(const Board &before, const Board &after, std::optional<int> onlySlot,
                                             const std::string &time)
 {
     std::vector<std::string> lines;
-    const std::string start = "{\"time\":" + jsonString(time) + ",";
     for (int i = 0; i < kSlotCount; ++i) {
         if (onlySlot && *onlySlot != i)
             continue;
         const auto &old = before.devices[i];
         const auto &now = after.devices[i];
+        QJsonObject change;
         if (old && !now)
-            lines.push_back(start + "\"index\":" + std::to_string(i) + ",\"removed\":true}");
+            change = {{"index", i}, {"removed", true}};
         else if (now && (!old || deviceJson(i, *old) != deviceJson(i, *now)))
-            lines.push_back(start + deviceJson(i, *now).substr(1));
+            change = deviceJson(i, *now);
+        else
+            continue;
+        change.insert("time", QString::fromStdString(time));
+        lines.push_back(jsonText(change));
     }
     return lines;
 }

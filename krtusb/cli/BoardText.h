@@ -35,8 +35,8 @@ std::string deviceListJson(const Board &board);
 // a summary line. Only the given slot when one is named.
 std::vector<std::string> describeChanges(const Board &before, const Board &after, std::optional<int> onlySlot);
 // The same as JSON: for each device that differs, its object as the list
-// has it with the time first; {"time":…,"index":3,"removed":true} for one
-// that is gone.
+// has it with a "time" member added; {"index":3,"removed":true,"time":…}
+// for one that is gone.
 std::vector<std::string> changedDevicesJson(const Board &before, const Board &after, std::optional<int> onlySlot,
                                             const std::string &time);
 

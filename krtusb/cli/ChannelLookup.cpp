@@ -53,6 +53,8 @@ int32_t ChannelLookup::channel(const std::string &word, ChannelKind kind)
     return channelNamed(QString::fromStdString(word), kind, word);
 }
 
+QString ChannelLookup::nameOf(int32_t channel, ChannelKind kind) { return names()[firstIndexOf(kind) + channel]; }
+
 const ChannelNames::Names &ChannelLookup::names()
 {
     if (m_names)

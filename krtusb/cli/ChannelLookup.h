@@ -32,6 +32,10 @@ public:
     // searched.
     int32_t channel(const std::string &word, ChannelKind kind);
 
+    // The name of channel 0 to 15, empty when it has none. Throws CliError
+    // when the names cannot be read.
+    QString nameOf(int32_t channel, ChannelKind kind);
+
 private:
     explicit ChannelLookup(QStringList readOrder, bool registryFallback);
 

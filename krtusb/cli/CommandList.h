@@ -45,6 +45,11 @@ inline constexpr std::array kCommands{
                  &Commands::port},
     CommandEntry{"input", "DEVICE INPUT 0|1 [--names FILE]", "set the level applied to input 0..15",
                  "0 = low, 1 = high. INPUT is 0 to 15 or its channel name.", &Commands::setInput},
+    CommandEntry{"names", "[--names FILE]", "the channel names, a line each: out or in, number, name",
+                 "The names OUTPUT, INPUT and CHANNEL may be given as, from the names file\n"
+                 "the other commands read; the three fields are separated by tabs, and a\n"
+                 "channel without a name is left out.",
+                 &Commands::names},
     CommandEntry{"plug", "INDEX [--pid ID] [--name NAME] [--force]",
                  "attach a device (defines it if new); its outputs power on de-energized",
                  "An attached device keeps its product ID and name unless --force is\n"

@@ -38,7 +38,7 @@ int exitCodeFor(uint32_t status)
     case KRTUSB_ERR_BAD_CHANNEL:
         return kExitUsage;
     default:
-        return kExitDeviceFailed;
+        return kExitFailed;
     }
 }
 
@@ -119,8 +119,16 @@ uint16_t outputsOf(const std::array<uint8_t, 4> &bytes) { return static_cast<uin
 
 uint16_t inputsOf(const std::array<uint8_t, 4> &bytes) { return static_cast<uint16_t>(bytes[2] | bytes[3] << 8); }
 
+// Words such as on, off and toggle are taken in any letter case.
+std::string lowerCase(std::string word)
+{
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return word;
+}
+
 // The output bit a write word asks for; toggle flips the present one.
-bool outputBit(const std::string &word, bool present)
+bool outputBit(const std::string &word, bool present, const std::string &typed)
 {
     if (word == "on" || word == "0")
         return false;
@@ -128,7 +136,7 @@ bool outputBit(const std::string &word, bool present)
         return true;
     if (word == "toggle")
         return !present;
-    throw CliError("value '" + word + "' must be 0 or on (energized), 1 or off (de-energized), or toggle");
+    throw CliError("value '" + typed + "' must be 0 or on (energized), 1 or off (de-energized), or toggle");
 }
 
 } // namespace
@@ -137,24 +145,24 @@ Commands::Commands(std::ostream &out, std::ostream &err) : m_out(out), m_err(err
 
 int Commands::run(const std::vector<std::string> &words)
 {
-    if (words.empty()) {
-        m_err << usage();
-        return kExitUsage;
-    }
     int status = kExitOk;
     // Messages quote files and arguments, which may hold control characters.
     try {
-        status = dispatch(words.front(), {words.begin() + 1, words.end()});
+        // Alone, the tool shows the boards, as 'list' does.
+        status = words.empty() ? dispatch("list", {}) : dispatch(words.front(), {words.begin() + 1, words.end()});
     } catch (const CliError &e) {
         m_err << "krtusb: " << printableText(e.what()) << "\nRun 'krtusb --help' for the commands.\n";
         return kExitUsage;
+    } catch (const Refusal &e) {
+        m_err << "krtusb: " << printableText(e.what()) << "\n";
+        return kExitFailed;
     } catch (const BoardError &e) {
         const std::string hint = hintFor(e.status());
         m_err << "krtusb: " << printableText(e.what()) << "\n" << (hint.empty() ? "" : hint + "\n");
         return exitCodeFor(e.status());
     } catch (const std::exception &e) {
         m_err << "krtusb: " << printableText(e.what()) << "\n";
-        return kExitDeviceFailed;
+        return kExitFailed;
     }
     return outputWritten() ? status : kExitOutput;
 }
@@ -241,11 +249,12 @@ int Commands::write(Arguments &arguments)
 {
     const int32_t device = parseDevice(arguments.next("device index"));
     const int32_t output = namesFor(arguments).channel(arguments.next("output"), ChannelKind::Output);
-    const std::string value = arguments.next("value");
+    const std::string typed = arguments.next("value");
     arguments.finish();
+    const std::string value = lowerCase(typed);
     const bool present = value == "toggle" && (outputsOf(readBytes(device)) >> output) & 1;
     // The truth values programs pass: -1 for a 1 bit.
-    check(DIO_Write1(device, output, outputBit(value, present) ? -1 : 0), device, "write");
+    check(DIO_Write1(device, output, outputBit(value, present, typed) ? -1 : 0), device, "write");
     return kExitOk;
 }
 
@@ -280,6 +289,21 @@ int Commands::setInput(Arguments &arguments)
     return kExitOk;
 }
 
+int Commands::names(Arguments &arguments)
+{
+    arguments.finish();
+    ChannelLookup lookup = namesFor(arguments);
+    for (const ChannelKind kind : {ChannelKind::Output, ChannelKind::Input}) {
+        for (int32_t channel = 0; channel < kChannelCount; ++channel) {
+            const QString name = lookup.nameOf(channel, kind);
+            if (!name.isEmpty())
+                m_out << (kind == ChannelKind::Output ? "out" : "in") << '\t' << channel << '\t'
+                      << printableText(name.toStdString()) << '\n';
+        }
+    }
+    return kExitOk;
+}
+
 int Commands::plug(Arguments &arguments)
 {
     std::optional<uint32_t> productId;
@@ -299,7 +323,7 @@ int Commands::plug(Arguments &arguments)
     const bool renamed =
         present && ((productId && *productId != present->productId) || (name && *name != present->name));
     if (renamed && present->plugged && !arguments.flag("--force"))
-        throw CliError("device " + std::to_string(device) + " is attached; unplug it first or add --force");
+        throw Refusal("device " + std::to_string(device) + " is attached; unplug it first or add --force");
     m_board.plug(device, productId, name);
     return kExitOk;
 }
@@ -326,13 +350,14 @@ int Commands::fault(Arguments &arguments)
 int Commands::loopback(Arguments &arguments)
 {
     const int32_t device = parseDevice(arguments.next("device index"));
-    const std::string wiring = arguments.next("loopback wiring (on, off or a 16-bit mask)");
+    const std::string typed = arguments.next("loopback wiring (on, off or a 16-bit mask)");
     arguments.finish();
+    const std::string wiring = lowerCase(typed);
     if (wiring != "on" && wiring != "off" && !looksLikeNumber(wiring))
-        throw CliError("loopback wiring '" + wiring + "' must be on, off or a 16-bit mask such as 0x00FF");
+        throw CliError("loopback wiring '" + typed + "' must be on, off or a 16-bit mask such as 0x00FF");
     const uint32_t mask = wiring == "on" ? 0xFFFF
         : wiring == "off"                ? 0
-                                         : NumberArgument{"loopback wiring", 0, 0xFFFF, true}.parse(wiring);
+                                         : NumberArgument{"loopback wiring", 0, 0xFFFF, true}.parse(typed);
     m_board.setLoopback(device, static_cast<uint16_t>(mask));
     return kExitOk;
 }
@@ -402,7 +427,7 @@ void Commands::check(uint32_t status, int32_t device, const char *operation)
 
 std::string Commands::usage()
 {
-    return R"(Usage: krtusb COMMAND [ARGUMENTS]
+    return R"(Usage: krtusb [COMMAND [ARGUMENTS]]
 
 The virtual USB-VARN-16 board behind libkrtusb. DEVICE is an index from 0
 to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
@@ -420,8 +445,12 @@ Environment:
   KRTUSB_STATE    state file (default $XDG_RUNTIME_DIR/krtusb/state,
                   or /tmp/krtusb-UID/state)
 
-Exit status: 0 done, 1 the device call failed, 2 wrong command line,
-3 bad configuration file, 4 state file unusable, 5 output not written.
+Without a command, krtusb lists the boards. on, off and toggle may be
+written in any letter case.
+
+Exit status: 0 done, 1 the device call failed or the board refused it,
+2 wrong command line, 3 bad configuration file, 4 state file unusable,
+5 output not written.
 )";
 }
 

@@ -37,6 +37,7 @@ public:
     int write(Arguments &arguments);
     int port(Arguments &arguments);
     int setInput(Arguments &arguments);
+    int names(Arguments &arguments);
     int plug(Arguments &arguments);
     int unplug(Arguments &arguments);
     int fault(Arguments &arguments);

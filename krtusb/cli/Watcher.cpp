@@ -6,7 +6,10 @@
 #include "TerminalText.h"
 #include "VirtualBoard.h"
 
+#include <QDateTime>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sys/time.h>
 
@@ -28,6 +31,20 @@ std::string clockText()
     std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03ld", local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<long>(now.tv_usec / 1000));
     return text;
+}
+
+// For scripts: the date, and the zone, so that lines from a long watch or
+// from several machines can be put in order.
+// The offset is written out also for UTC ("+00:00", not "Z"), so that every
+// line has the same shape.
+std::string isoTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    char zone[16];
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString() + zone;
 }
 
 } // namespace
@@ -61,11 +78,11 @@ void Watcher::poll(std::optional<int> onlySlot, Format format)
 {
     try {
         const Board now = m_board.snapshot();
-        const std::string stamp = clockText();
         if (format == Format::JsonLines) {
-            for (const std::string &line : changedDevicesJson(m_seen, now, onlySlot, stamp))
+            for (const std::string &line : changedDevicesJson(m_seen, now, onlySlot, isoTime()))
                 m_out << line << '\n';
         } else {
+            const std::string stamp = clockText();
             for (const std::string &line : describeChanges(m_seen, now, onlySlot))
                 m_out << stamp << ' ' << line << '\n';
         }

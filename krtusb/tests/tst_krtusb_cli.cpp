@@ -65,6 +65,7 @@ private slots:
     void wrongCommandLinesExitWithUsage_data();
     void wrongCommandLinesExitWithUsage();
     void listShowsBuiltInBoard();
+    void jsonKeepsNamesAsTheyAre();
     void serialIsShownAndKeptInTheState();
     void writeIsSeenByOtherProcesses();
     void inputsAndLoopback();
@@ -109,7 +110,6 @@ void TestKrtusbCli::wrongCommandLinesExitWithUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing") << QStringList() << "Usage: krtusb";
     QTest::newRow("unknown command") << QStringList{"blink"} << "unknown command 'blink'";
     QTest::newRow("device missing") << QStringList{"read"} << "device index is missing";
     QTest::newRow("device too large") << QStringList{"read", "32"} << "device index 32 is out of range (0 to 31)";
@@ -153,6 +153,18 @@ void TestKrtusbCli::listShowsBuiltInBoard()
     QCOMPARE(devices[0]["pid"].toInt(), 0x8010);
     QCOMPARE(devices[0]["name"].toString(), QString("USB-VARN-16"));
     QCOMPARE(devices[0]["attached"].toBool(), true);
+}
+
+void TestKrtusbCli::jsonKeepsNamesAsTheyAre()
+{
+    const QString name = R"(C:\relays\{bench} [1])";
+    QCOMPARE(runCli({"plug", "4", "--name", name}).exitCode, 0);
+    const Run list = runCli({"list", "--json"});
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(list.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(list.out));
+    QCOMPARE(document["devices"][1]["name"].toString(), name);
+    QCOMPARE(readJson("4")["name"].toString(), name);
 }
 
 void TestKrtusbCli::serialIsShownAndKeptInTheState()
@@ -420,10 +432,13 @@ void TestKrtusbCli::commandLines_data()
     QTest::newRow("unknown option named with its command")
         << Lines{} << QStringList{"read", "0", "--jsn"} << 2 << "krtusb: unknown option '--jsn' for 'read'";
     QTest::newRow("option before the device") << Lines{} << QStringList{"read", "--json", "-3"} << 0
-                                              << R"({"device":-3,"pid":32784,"name":"USB-VARN-16","serial":"",)"
-                                                 R"("outputs":65535,"inputs":0,"bytes":[255,255,0,0],)"
+                                              << R"({"bytes":[255,255,0,0],"device":-3,)"
+                                                 R"("inputBits":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"inputs":0,)"
+                                                 R"("name":"USB-VARN-16",)"
                                                  R"("outputBits":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1],)"
-                                                 R"("inputBits":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})";
+                                                 R"("outputs":65535,"pid":32784,"serial":""})";
+    QTest::newRow("nothing lists the boards")
+        << Lines{} << QStringList{} << 0 << "INDEX  PID     COMPATIBLE  STATE     FAULTS  LOOPBACK  SERIAL  NAME";
     QTest::newRow("flag with a value") << Lines{} << QStringList{"list", "--json=yes"} << 2
                                        << "krtusb: option --json takes no value";
     QTest::newRow("on energizes") << Lines{{"write", "0", "3", "on"}} << QStringList{"get", "0", "out", "3"} << 0
@@ -431,6 +446,17 @@ void TestKrtusbCli::commandLines_data()
     QTest::newRow("off de-energizes") << Lines{{"write", "0", "3", "0"}, {"write", "0", "3", "off"}}
                                       << QStringList{"get", "0", "out", "3"} << 0 << "1";
     QTest::newRow("toggle") << Lines{{"write", "0", "3", "toggle"}} << QStringList{"get", "0", "out", "3"} << 0 << "0";
+    QTest::newRow("ON in capitals") << Lines{{"write", "0", "3", "ON"}} << QStringList{"get", "0", "out", "3"} << 0
+                                    << "0";
+    QTest::newRow("Off in mixed case") << Lines{{"write", "0", "3", "on"}, {"write", "0", "3", "Off"}}
+                                       << QStringList{"get", "0", "out", "3"} << 0 << "1";
+    QTest::newRow("TOGGLE in capitals") << Lines{{"write", "0", "3", "TOGGLE"}} << QStringList{"get", "0", "out", "3"}
+                                        << 0 << "0";
+    QTest::newRow("loopback ON") << Lines{{"write", "0", "6", "on"}, {"loopback", "0", "ON"}}
+                                 << QStringList{"get", "0", "in", "6"} << 0 << "0";
+    QTest::newRow("bad value named as typed") << Lines{} << QStringList{"write", "0", "3", "ONN"} << 2
+                                              << "krtusb: value 'ONN' must be 0 or on (energized), 1 or off "
+                                                 "(de-energized), or toggle";
     QTest::newRow("toggle back") << Lines{{"write", "0", "3", "0"}, {"write", "-3", "3", "toggle"}}
                                  << QStringList{"get", "0", "out", "3"} << 0 << "1";
     QTest::newRow("get an input") << Lines{{"input", "0", "15", "1"}} << QStringList{"get", "0", "in", "15"} << 0
@@ -454,8 +480,11 @@ void TestKrtusbCli::commandLines_data()
         << Lines{} << QStringList{"get", "0", "in", "16"} << 2 << "krtusb: input 16 is out of range (0 to 15)";
     QTest::newRow("loopback out of range") << Lines{} << QStringList{"loopback", "0", "65536"} << 2
                                            << "krtusb: loopback wiring 65536 is out of range (0 to 0xFFFF)";
-    QTest::newRow("product ID of an attached device") << Lines{} << QStringList{"plug", "0", "--pid", "0x8030"} << 2
+    // A refusal in the board's present state, not a wrong command line.
+    QTest::newRow("product ID of an attached device") << Lines{} << QStringList{"plug", "0", "--pid", "0x8030"} << 1
                                                       << "krtusb: device 0 is attached; unplug it first or add --force";
+    QTest::newRow("name of an attached device") << Lines{{"plug", "3"}} << QStringList{"plug", "3", "--name", "X"} << 1
+                                                << "krtusb: device 3 is attached; unplug it first or add --force";
     QTest::newRow("--force") << Lines{{"plug", "0", "--pid", "0x8030", "--force"}} << QStringList{"read", "0"} << 0
                              << "device 0: USB-VARN-16 (PID 0x8030)";
     QTest::newRow("unplugged first") << Lines{{"unplug", "0"}, {"plug", "0", "--pid", "0x8030"}}
@@ -464,6 +493,10 @@ void TestKrtusbCli::commandLines_data()
                                     << QStringList{"get", "0", "out", "3"} << 0 << "0";
     QTest::newRow("name regardless of case")
         << Lines{{"input", "0", "door", "1", "--names=NAMES"}} << QStringList{"get", "0", "in", "2"} << 0 << "1";
+    QTest::newRow("names") << Lines{} << QStringList{"names", "--names", "NAMES"} << 0 << "out\t3\tPump";
+    QTest::newRow("names of an unreadable file")
+        << Lines{} << QStringList{"names", "--names", "/"} << 2
+        << "krtusb: the channel names cannot be read: Unable to read /: not a regular file";
     QTest::newRow("name used twice") << Lines{} << QStringList{"write", "0", "Fan", "on", "--names", "NAMES"} << 2
                                      << "krtusb: output name 'Fan' is used by outputs 5 and 9 in NAMES; give the "
                                         "number";
@@ -489,7 +522,7 @@ void TestKrtusbCli::commandLines()
     QCOMPARE(run.exitCode, exitCode);
     const QString shown = (exitCode == 0 ? run.out : run.err).section('\n', 0, 0);
     QCOMPARE(shown, firstLine.replace("NAMES", names));
-    if (exitCode != 0)
+    if (exitCode == 2)
         QCOMPARE(run.err.section('\n', 1, 1), QString("Run 'krtusb --help' for the commands."));
 }
 
@@ -508,6 +541,9 @@ void TestKrtusbCli::listStaysAlignedForEveryValue()
 void TestKrtusbCli::watchJsonPrintsOneObjectPerChange()
 {
     QProcess watcher;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TZ", "UTC");
+    watcher.setProcessEnvironment(environment);
     watcher.start(KRTUSB_CLI_PATH, {"watch", "0", "--json", "--interval", "20"});
     QVERIFY(watcher.waitForStarted());
     const auto nextObject = [&] {
@@ -520,7 +556,11 @@ void TestKrtusbCli::watchJsonPrintsOneObjectPerChange()
     const QJsonObject first = nextObject();
     QCOMPARE(first["index"].toInt(), 0);
     QCOMPARE(first["outputs"].toInt(), 0xFFFF);
-    QVERIFY(first.contains("time"));
+    // ISO 8601 with the date and the zone written out, "+00:00" for UTC.
+    static const QRegularExpression isoTime(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\+00:00$)");
+    QVERIFY2(isoTime.match(first["time"].toString()).hasMatch(), qPrintable(first["time"].toString()));
+    const QDateTime stamp = QDateTime::fromString(first["time"].toString(), Qt::ISODateWithMs);
+    QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 600);
     QCOMPARE(DIO_Write1(0, 7, 0), 0u);
     QCOMPARE(nextObject()["outputs"].toInt(), 0xFF7F);
     ::kill(watcher.processId(), SIGINT);

@@ -75,7 +75,8 @@ QString arrangeRuntimeFolder(const QString &arrangement, const QString &root, co
         if (::geteuid() != 0)
             return "/";
         makeFolder(runtime, 0700);
-        ::chown(QFile::encodeName(runtime).constData(), 65534, 65534);
+        if (::chown(QFile::encodeName(runtime).constData(), 65534, 65534) != 0)
+            qFatal("cannot give %s to another user", qPrintable(runtime));
     } else if (arrangement == "group-writable") {
         makeFolder(runtime, 0770);
     } else if (arrangement == "world-writable like /tmp") {

@@ -1,9 +1,13 @@
 #include "ProgramCommandLine.h"
 
+#include "ExitStatus.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -57,15 +61,16 @@ std::optional<ProgramCommandLine::Answer> ProgramCommandLine::answer(const QStri
         addHidden(parser, QString::fromLatin1(name), false);
 
     if (!parser.parse(arguments))
-        return Answer{2, parser.errorText() + u'\n'};
+        return Answer{kExitUsage, parser.errorText() + u'\n'};
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         // Without an application object the parser cannot know the program's name.
         QString text = parser.helpText();
         text.replace(QLatin1String("<executable_name>"), QCoreApplication::applicationName());
-        return Answer{0, text};
+        return Answer{kExitOk, text};
     }
     if (parser.isSet(version))
-        return Answer{0, QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n'};
+        return Answer{kExitOk,
+                      QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n'};
     return std::nullopt;
 }
 
@@ -77,6 +82,19 @@ std::optional<int> ProgramCommandLine::handle(int argc, char **argv, const QStri
     const std::optional<Answer> result = answer(arguments, description);
     if (!result)
         return std::nullopt;
-    std::fputs(result->text.toLocal8Bit().constData(), result->exitStatus == 0 ? stdout : stderr);
-    return result->exitStatus;
+    return print(*result);
+}
+
+int ProgramCommandLine::print(const Answer &answer)
+{
+    std::FILE *stream = answer.exitStatus == kExitOk ? stdout : stderr;
+    const QByteArray text = answer.text.toLocal8Bit();
+    errno = 0;
+    const bool written = std::fwrite(text.constData(), 1, text.size(), stream) == std::size_t(text.size())
+        && std::fflush(stream) == 0 && !std::ferror(stream);
+    if (written)
+        return answer.exitStatus;
+    std::fprintf(stderr, "%s: the output could not be written%s%s\n", qPrintable(QCoreApplication::applicationName()),
+                 errno ? ": " : "", errno ? std::strerror(errno) : "");
+    return kExitOutput;
 }

@@ -25,4 +25,10 @@ public:
     // answer() for main's arguments, printed; the exit status when the
     // program ends here.
     static std::optional<int> handle(int argc, char **argv, const QString &description);
+
+    // Prints the answer (standard output on success, standard error
+    // otherwise) and returns its exit status, or kExitOutput with a message
+    // when the text could not be written: a help text lost on a full disk
+    // is not a success.
+    static int print(const Answer &answer);
 };

@@ -10,6 +10,8 @@ class ProgramOptionsTest : public QObject
 private slots:
     void answersBeforeOpeningAWindow_data();
     void answersBeforeOpeningAWindow();
+    void lostAnswerIsAnError_data();
+    void lostAnswerIsAnError();
 };
 
 void ProgramOptionsTest::answersBeforeOpeningAWindow_data()
@@ -60,6 +62,36 @@ void ProgramOptionsTest::answersBeforeOpeningAWindow()
     QCOMPARE(process.exitCode(), exitStatus);
     const QByteArray output = exitStatus == 0 ? process.readAllStandardOutput() : process.readAllStandardError();
     QCOMPARE(QString::fromLocal8Bit(output).section(u'\n', 0, 0), firstLine);
+}
+
+// On a full disk (or a closed pipe) the help or version text is lost, and
+// a script that saved it must not be told it succeeded.
+void ProgramOptionsTest::lostAnswerIsAnError_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    const std::pair<const char *, const char *> programs[] = {{"varn16-settings", SETTINGS_PROGRAM},
+                                                              {"relaydesk", RELAYDESK_PROGRAM},
+                                                              {"krtusb", KRTUSB_PROGRAM},
+                                                              {"krtusb-mqtt", KRTUSB_MQTT_PROGRAM}};
+    for (const auto &[name, path] : programs) {
+        for (const char *option : {"--help", "--version"})
+            QTest::addRow("%s %s", name, option) << QString::fromLatin1(path) << QString::fromLatin1(option);
+    }
+}
+
+void ProgramOptionsTest::lostAnswerIsAnError()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(program, {option});
+    QVERIFY2(process.waitForFinished(10000), qPrintable(program));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 5);
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("the output could not be written")), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(ProgramOptionsTest)

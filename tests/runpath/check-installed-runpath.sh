@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check-installed-runpath.sh BUILD_DIR LIBDIR: installs the runtime files
+# check-installed-runpath.sh BUILD_DIR LIBDIR: installs the tree
 # into a scratch root once per prefix below and compares the RUNPATH of each
 # installed program that links the device library with the case's. A prefix whose library
 # folder the loader searches anyway gets none (Debian forbids one there);
@@ -27,7 +27,7 @@ for case in "${cases[@]}"; do
   prefix=${case%%|*} expected=${case#*|}
   root=$work/root
   rm -rf "$root"
-  DESTDIR=$root cmake --install "$build" --prefix "$prefix" --component runtime >/dev/null
+  DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
   for program in "$root$prefix"/bin/*; do
     actual=$(runpath_of "$program")
     wanted=
