@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg62-turbo-dev libxcb1-dev
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
+  qt6-wayland weston xwayland
   desktop-file-utils appstream groff-base
   libmosquitto-dev mosquitto mosquitto-clients openssl
   dpkg-dev lintian file systemd bash-completion

@@ -1,11 +1,13 @@
 #include "TBoardImage.h"
 
+#include "BoardScroll.h"
 #include "TBoardHighlight.h"
 #include "TForm.h"
 #include "TPicture.h"
 
 #include <QPainter>
 #include <QWindow>
+#include <vector>
 
 TBoardImage::TBoardImage(QWidget *parent) : TCustomPanel(parent), m_picture(new TPicture(this))
 {
@@ -129,7 +131,7 @@ bool TBoardImage::centreOnForm()
     // would be put back and painted again, over and over.
     if (!m_centerOnForm || Align() != Ctl::TAlign::alNone || !parentWidget())
         return false;
-    const QPoint centred = CentredPosition(TForm::OuterSizeOf(parentWidget()), size());
+    const QPoint centred = placeInWindow();
     if (centred == pos())
         return false;
     if (centred.x() != Left())
@@ -137,6 +139,43 @@ bool TBoardImage::centreOnForm()
     if (centred.y() != Top())
         SetTop(centred.y());
     return true;
+}
+
+QPoint TBoardImage::placeInWindow()
+{
+    QWidget *parent = parentWidget();
+    const QPoint centred = CentredPosition(TForm::OuterSizeOf(parent), size());
+    // The part of the client area below the controls aligned to its top
+    // (the header line), where a board too large to centre scrolls.
+    QRect free = parent->rect();
+    std::vector<TControl *> above;
+    for (QObject *child : parent->children()) {
+        auto *control = qobject_cast<TControl *>(child);
+        if (control && control != this && !control->isHidden() && control->Align() == Ctl::TAlign::alTop) {
+            free.setTop(qMax(free.top(), control->geometry().bottom() + 1));
+            above.push_back(control);
+        }
+    }
+    if (!m_scroll)
+        m_scroll = new BoardScroll(this, [this] {
+            if (centreOnForm())
+                update();
+        });
+    const QPoint placed = m_scroll->place(centred, parent->rect(), free);
+    // Scrolled up, the board passes under those controls: they hide it
+    // there, painted over it on the client area's own background.
+    if (m_scroll->Scrolls())
+        for (TControl *control : above) {
+            control->setAutoFillBackground(true);
+            control->raise();
+        }
+    return placed;
+}
+
+void TBoardImage::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scroll || !m_scroll->wheel(event))
+        TCustomPanel::wheelEvent(event);
 }
 
 void TBoardImage::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QWindow;
+class BoardScroll;
 
 class TBoardHighlight;
 class TMainMenu;
@@ -70,6 +71,7 @@ public:
 protected:
     void Paint(QPainter &canvas) override;
     void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool AutoSizing() const override { return m_autoSize; }
     bool CanAutoSize(int &newWidth, int &newHeight) override;
@@ -79,6 +81,8 @@ private:
     // Takes the design position the first time, then centres the image in
     // its window; true when that moved it.
     bool centreOnForm();
+    // Centred in the window, or scrolled where the window cannot hold it.
+    QPoint placeInWindow();
 
     TPicture *m_picture;
     bool m_stretch = false;
@@ -94,6 +98,7 @@ private:
     int m_designLeft = 0;
     int m_designTop = 0;
     bool m_autoSize = false;
+    BoardScroll *m_scroll = nullptr;
     // The window whose paints the image centres itself before.
     QPointer<QWidget> m_watchedWindow;
     QPointer<QWindow> m_watchedHandle;

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 using Ctl::TAnchorKind;
 
@@ -96,6 +97,29 @@ bool TPopupForm::ContainsScreenPoint(const QPoint &point) const
     // QRect::contains treats right() and bottom() as inside, which is what
     // "right and bottom edges outside" of the platform's rectangles means.
     return Bounds().contains(point);
+}
+
+void TPopupForm::SetCloseOnLeave(bool close)
+{
+    m_closeOnLeave = close;
+    // A popup that opened under the pointer is not always told that the
+    // pointer came in, and then not that it went. Where the pointer's place
+    // on the screen is known (Wayland does not tell it), it is looked at
+    // while the rule holds, as a leave would have it.
+    if (close && !m_leaveWatch && !QGuiApplication::platformName().startsWith(u"wayland")) {
+        m_leaveWatch = new QTimer(this);
+        m_leaveWatch->setInterval(150);
+        connect(m_leaveWatch, &QTimer::timeout, this, [this] {
+            if (m_closeOnLeave && isVisible() && !ContainsScreenPoint(Desktop::pointerPosition()))
+                Close();
+        });
+    }
+    if (m_leaveWatch) {
+        if (close)
+            m_leaveWatch->start();
+        else
+            m_leaveWatch->stop();
+    }
 }
 
 void TPopupForm::MouseLeave(TMessage &message)

@@ -2,6 +2,8 @@
 
 #include "TForm.h"
 
+class QTimer;
+
 class TBoardHighlight;
 class TRadioPanel;
 class TStatusBar;
@@ -24,7 +26,7 @@ public:
     TBoardHighlight *Highlight() const { return m_highlight; }
     TStatusBar *PopupStatus() const { return m_popupStatus; }
     bool CloseOnLeave() const { return m_closeOnLeave; }
-    void SetCloseOnLeave(bool close) { m_closeOnLeave = close; }
+    void SetCloseOnLeave(bool close);
 
     // Hooks for a host: on activation the first is called when set,
     // otherwise the second.
@@ -58,6 +60,8 @@ private:
     QWidget *m_firstFocus = nullptr;
     TBoardHighlight *m_highlight;
     bool m_closeOnLeave = false;
+    // Looks for the pointer having gone while CloseOnLeave is set.
+    QTimer *m_leaveWatch = nullptr;
     TNotifyEvent m_onActivateNotify;
     TNotifyEvent m_onActivateFallback;
 };

@@ -3,6 +3,7 @@
 #include "AppStyle.h"
 #include "CursorBlinkTimeout.h"
 #include "IdleDetector.h"
+#include "PlatformStart.h"
 #include "StartupMarks.h"
 #include "SystemDialogs.h"
 #include "TForm.h"
@@ -16,8 +17,10 @@ namespace {
 constexpr int kMaxPendingErrors = 3;
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), m_idleMoments(new IdleDetector(this))
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(PlatformStart::guard(argc), argv), m_idleMoments(new IdleDetector(this))
 {
+    PlatformStart::confirm();
     setQuitOnLastWindowClosed(false);
     setStyle(new AppStyle);
     // Ten seconds, as the common desktops wait before a cursor stops blinking.

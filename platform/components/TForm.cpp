@@ -262,12 +262,15 @@ void TForm::prepareToShow()
         if (m_initialFocus && !focusWidget())
             m_initialFocus->setFocus();
     }
-    // A window manager minimises a window together with the window it is
-    // transient for; a tool window that is minimised anyway (see event())
+    // An X11 window manager minimises a window together with the window it
+    // is transient for; a tool window that is minimised anyway (see event())
     // must not take its program with it. The toolkit makes a window with a
-    // parent transient for the parent's window again at every show.
+    // parent transient for the parent's window again at every show. A
+    // Wayland client is never minimised that way, and there the parent is
+    // what keeps a tiling compositor from tiling the window beside it.
     QWindow *handle = windowHandle();
-    if (isToolWindow() && handle && handle != m_untiedHandle) {
+    if (isToolWindow() && handle && handle != m_untiedHandle
+        && !QGuiApplication::platformName().startsWith(u"wayland")) {
         m_untiedHandle = handle;
         handle->setTransientParent(nullptr);
         connect(handle, &QWindow::transientParentChanged, this, [handle](QWindow *parent) {

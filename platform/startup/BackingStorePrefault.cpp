@@ -4,16 +4,30 @@
 
 #include <QBackingStore>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+bool storeIsAnImageOn(const QString &platform)
+{
+    // These keep one image per window from the store's creation on. Others,
+    // such as Wayland's shared-memory buffers, have none to hand out before
+    // the first paint begins, and asking for it there is a fault.
+    static const QStringList withImage{QStringLiteral("xcb"), QStringLiteral("offscreen"), QStringLiteral("minimal"),
+                                       QStringLiteral("vnc"), QStringLiteral("linuxfb")};
+    return withImage.contains(platform);
+}
+} // namespace
 
 BackingStorePrefault::BackingStorePrefault(QWidget *window) : QObject(window), m_window(window) { }
 
 void BackingStorePrefault::watch(QWidget *window)
 {
     QWindow *handle = window->windowHandle();
-    if (handle)
+    if (handle && storeIsAnImageOn(QGuiApplication::platformName()))
         handle->installEventFilter(new BackingStorePrefault(window));
 }
 

@@ -11,7 +11,8 @@ class QWidget;
 class BackingStorePrefault : public QObject
 {
 public:
-    // For a window that is about to show for the first time.
+    // For a window that is about to show for the first time. Does nothing on
+    // a platform whose store has no image before its first paint begins.
     static void watch(QWidget *window);
 
 protected:

@@ -6,11 +6,14 @@
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TForm.h"
+#include "TLabel.h"
 #include "TMenuItem.h"
 #include "TPicture.h"
 #include "TPopupForm.h"
 
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <optional>
 
@@ -39,6 +42,63 @@ private slots:
         QFETCH(QSize, image);
         QFETCH(QPoint, expected);
         QCOMPARE(TBoardImage::CentredPosition(parent, image), expected);
+    }
+
+    // A board its window cannot hold scrolls below the header line along
+    // the axis it overflows: at either end of a bar its first and its last
+    // rows or columns show, and the wheel moves it; one that fits stays
+    // centred with no bar.
+    void boardTooLargeScrolls_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("fits") << QSize(420, 340) << false << false;
+        QTest::newRow("too low") << QSize(420, 200) << true << false;
+        QTest::newRow("too narrow") << QSize(250, 340) << false << true;
+        QTest::newRow("too small both ways") << QSize(250, 200) << true << true;
+    }
+
+    void boardTooLargeScrolls()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, vertical);
+        QFETCH(bool, horizontal);
+        BoardWindow w;
+        auto *header = new TLabel(w.form->ClientArea());
+        header->SetAlign(Ctl::TAlign::alTop);
+        header->SetAutoSize(false);
+        header->SetHeight(30);
+        header->SetCaption("Header");
+        w.form->SetBounds(20, 20, window.width(), window.height());
+        QVERIFY(w.show());
+        TBoardImage *board = w.board;
+        auto *down = w.form->findChild<QScrollBar *>("BoardVerticalScroll");
+        auto *across = w.form->findChild<QScrollBar *>("BoardHorizontalScroll");
+        QCOMPARE(down && down->isVisible(), vertical);
+        QCOMPARE(across && across->isVisible(), horizontal);
+        if (!vertical && !horizontal) {
+            QCOMPARE(board->pos(), TBoardImage::CentredPosition(w.form->OuterSize(), board->size()));
+            return;
+        }
+        const int headerBottom = header->geometry().bottom();
+        if (vertical) {
+            QCOMPARE(board->y(), headerBottom + 1);
+            down->setValue(down->maximum());
+            QCOMPARE(board->geometry().bottom(), down->geometry().bottom());
+            down->setValue(0);
+            QWheelEvent turn(QPointF(5, 5), board->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(board, &turn);
+            QVERIFY2(board->y() < headerBottom + 1, "the wheel did not scroll the board");
+        }
+        if (horizontal) {
+            QCOMPARE(board->x(), 0);
+            across->setValue(across->maximum());
+            QCOMPARE(board->geometry().right(), across->geometry().right());
+        }
+        QVERIFY2(!header->geometry().intersects(board->geometry()) || header->autoFillBackground(),
+                 "the header line does not hide the board passing under it");
     }
 
     void drawRect_data()

@@ -14,6 +14,7 @@
 #include "TStatusBar.h"
 
 #include <QScreen>
+#include <QCursor>
 #include <QTest>
 
 using Guide::THighlightType;
@@ -166,6 +167,46 @@ private slots:
         QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
         QVERIFY(!(flags & Qt::WindowMinMaxButtonsHint));
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    // A popup the pointer was taken into closes once the pointer is on
+    // neither it nor its circle, also when no leave reaches it (it opened
+    // under the pointer and was never told the pointer came in); one the
+    // rule does not hold for stays.
+    void hoveredIntoPopupClosesWithoutLeave_data()
+    {
+        QTest::addColumn<bool>("closeOnLeave");
+        QTest::newRow("hovered into") << true;
+        QTest::newRow("pinned by a click") << false;
+    }
+
+    void hoveredIntoPopupClosesWithoutLeave()
+    {
+        QFETCH(bool, closeOnLeave);
+        BoardWindow window;
+        TBoardHighlight *h = window.addHighlight("H", "Power", THighlightType::htSettings, QRect(20, 20, 40, 40));
+        QVERIFY(window.show());
+        // The pointer rests outside every window; the popup then comes to
+        // lie under it, which no platform reports as the pointer coming in.
+        const QPoint resting(700, 500);
+        QCursor::setPos(resting);
+        TPopupForm *popup = openPopup(h);
+        QVERIFY(popup);
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        popup->MoveOuterTo(resting - QPoint(20, 20));
+        QTRY_VERIFY(popup->ContainsScreenPoint(resting));
+        h->PinPopup();
+        popup->SetCloseOnLeave(closeOnLeave);
+        QTest::qWait(400);
+        QVERIFY2(popup->isVisible(), "closed with the pointer still in it");
+        // Away to a point outside every window: no leave reaches the popup.
+        QCursor::setPos(QPoint(700, 100));
+        if (closeOnLeave)
+            QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 5000);
+        else {
+            QTest::qWait(400);
+            QVERIFY(popup->isVisible());
+        }
     }
 
     // Where a window manager minimises the popup all the same, it closes as

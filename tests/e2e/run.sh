@@ -4,7 +4,7 @@
 # them with xdotool and checks what a person would see: window titles,
 # window geometry and the colours on the screen.
 #
-# Usage: tests/e2e/run.sh SUITE     SUITE: relaydesk, settings, install or hardening
+# Usage: tests/e2e/run.sh SUITE     SUITE: relaydesk, settings, install, platforms, hidpi or hardening
 #
 # The programs come from $VARN_RELAYDESK, $VARN_KRTUSB and $VARN_SETTINGS,
 # the tree to install from $VARN_BUILD_DIR (CTest sets them all), otherwise
@@ -28,21 +28,23 @@ source "$here/checks.sh"
 
 suite=${1:-}
 case $suite in
-  relaydesk | settings | install | hardening) ;;
+  relaydesk | settings | install | platforms | hidpi | hardening) ;;
   *)
-    echo "usage: $0 relaydesk|settings|install|hardening" >&2
+    echo "usage: $0 relaydesk|settings|install|platforms|hidpi|hardening" >&2
     exit 2
     ;;
 esac
 
+# shellcheck source=/dev/null
+source "$here/$suite.sh"
+
+# A suite may name tools of its own in SUITE_TOOLS.
+XS_TOOLS+=(${SUITE_TOOLS[@]+"${SUITE_TOOLS[@]}"})
 missing=$(xs_missing_tools | tr '\n' ' ')
 if [[ -n $missing ]]; then
   echo "SKIP: missing tools: $missing(run scripts/install-deps.sh)"
   exit 77
 fi
-
-# shellcheck source=/dev/null
-source "$here/$suite.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/varn-e2e-$suite.XXXXXX")
 xs_begin "$work/x" "${RUN_SCREEN:-1280x1024x24}"

@@ -178,6 +178,57 @@ st_minimise_closes() { # TITLE
   (($(xs_count_windows "$ST_MAIN") == 1)) || { echo "       the main window went with it"; return 1; }
 }
 
+# A popup asks the window manager for move, resize and close alone in the
+# Motif hints (flags 1: functions given; functions 0x26: resize 2, move 4,
+# close 0x20), and the window manager lets it be closed and resized.
+st_popup_asks_close_box_only() { # WINDOW_ID
+  local hints flags functions allowed
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r flags functions _ <<<"$hints"
+  if [[ -z $flags ]] || ! (((flags & 1) && functions == 0x26)); then
+    echo "       _MOTIF_WM_HINTS: ${hints:-none}"
+    return 1
+  fi
+  allowed=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  [[ $allowed == *_NET_WM_ACTION_CLOSE* && $allowed == *_NET_WM_ACTION_RESIZE* ]] || {
+    echo "       $allowed"
+    return 1
+  }
+}
+
+# st_close_box_over_circle_leaves: the pinned Power popup, made 400 x 300,
+# lies with its close box over the Output Header circle; a click on the
+# close box closes it and leaves the pointer in that circle, whose popup
+# opens; moving on to the white margin closes that one too.
+st_close_box_over_circle_leaves() {
+  local power x y w h left right top bottom box_x box_y cx cy margin_x margin_y
+  # shellcheck disable=SC2046
+  xdotool mousemove --sync $(st_circle_centre power) click 1
+  power=$(xs_wait_window '^Power Selection Jumper' 5) || { echo "       no Power popup"; return 1; }
+  xdotool windowsize --sync "$power" 400 300
+  read -r cx cy < <(st_circle_centre data)
+  read -r left right top bottom < <(xs_frame_extents "$power")
+  # The close box is the rightmost button of the caption.
+  xdotool windowmove --sync "$power" $((cx - 400 + 12)) $((cy - top / 2 + top))
+  read -r x y w h < <(xs_outer_geometry "$power")
+  box_x=$((x + w - right - 10))
+  box_y=$((y + top / 2))
+  xs_screenshot "$work/close-box-over-circle.png"
+  read -r left top w h <<<"${ST_CIRCLE[data]}"
+  if ((box_x < st_board_x + left || box_x >= st_board_x + left + w ||
+    box_y < st_board_y + top || box_y >= st_board_y + top + h)); then
+    echo "       the close box at $box_x,$box_y is not over the Output Header circle"
+    return 1
+  fi
+  xdotool mousemove --sync "$box_x" "$box_y" click 1
+  eventually 10 st_popup_closed "Power Selection Jumper" || { echo "       the Power popup stayed"; return 1; }
+  eventually 10 st_popup_open "Output Header" || { echo "       the Output Header popup did not open"; return 1; }
+  margin_x=$((st_x + 40))
+  margin_y=$((st_board_y + st_board_height / 2))
+  xdotool mousemove --sync "$margin_x" "$margin_y"
+  eventually 10 st_popup_closed "Output Header" || { echo "       the Output Header popup stayed open"; return 1; }
+}
+
 # st_scroll_strip WINDOW_ID FILE: the vertical scroll bar of a popup's text
 # box (58 high, ending 50 pixels above the window's bottom, 6 from its right).
 st_scroll_strip() {
@@ -242,6 +293,8 @@ suite_settings() {
   local usb usb_width usb_height
   usb=$(xs_wait_window '^USB Connector' 1)
   check "the USB popup's inside is its panel with room below (242 x 118)" st_inside_is "$usb" 242 118
+  check "the USB popup asks for move, resize and close alone, and may be closed and resized" \
+    st_popup_asks_close_box_only "$usb"
   # The panel's place (-112, 512) moved as far as the photograph moved from
   # 142, 2 in the client area; the whole window stands there.
   read -r _ _ usb_width usb_height < <(xs_outer_geometry "$usb")
@@ -311,6 +364,8 @@ suite_settings() {
   st_toggle_maximised
   check "maximised again, the main window fills the screen" st_maximised
   check "the photograph is centred again, by the maximised window's frame" st_board_centred
+  check "a popup entered from a closed popup's close box closes on leaving its circle" \
+    st_close_box_over_circle_leaves
 
   st_menu alt+o Return
   check "Options > USB Connector opens its popup" eventually 3 st_popup_open "USB Connector"

@@ -1,0 +1,101 @@
+# shellcheck shell=bash disable=SC2154  # work and the programs' paths come from run.sh
+# The board guide at scale factor 2 on a screen that cannot hold its board
+# (1280 x 1024 shows 640 x 512 at that scale): the board scrolls below the
+# header line, and every circle, brought into view, opens its popup when
+# hovered and closes it when left. Sourced by run.sh.
+
+# shellcheck source=tests/e2e/settings.sh
+source "$here/settings.sh"
+# shellcheck disable=SC2034  # read by run.sh
+RUN_SCREEN=1280x1024x24
+HD_SCALE=2
+
+declare -A HD_TITLE=(
+  [power]="Power Selection Jumper" [usb]="USB Connector" [dcin]="External Power Plug" [data]="Output Header"
+  [led]="LED" [input]="Input Header" [filter]="Filter Jumpers")
+
+# The colours of one column or row of the screen, one RRGGBB a line.
+hd_strip() { # FILE GEOMETRY (such as 1x400+50+100)
+  convert "$1" -crop "$2" +repage -depth 8 txt:- | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p'
+}
+
+# Where the board's left edge and, scrolled to the top, its top edge lie:
+# the first pixels that are not white along a row near the screen's bottom
+# and along a column inside its left edge (left of the header's text).
+hd_measure_top() {
+  local shot=$work/hidpi-now.png offset
+  xs_screenshot "$shot" || return 1
+  offset=$(hd_strip "$shot" "${st_width}x1+$st_x+$((st_y + st_height - 40))" | grep -nvm1 '^FFFFFF$' | cut -d: -f1)
+  [[ -n $offset ]] || return 1
+  hd_board_x=$((st_x + offset - 1))
+  offset=$(hd_strip "$shot" "1x${st_height}+$((hd_board_x + 6))+$st_y" | grep -nvm1 '^FFFFFF$' | cut -d: -f1)
+  [[ -n $offset ]] || return 1
+  hd_top_y=$((st_y + offset - 1))
+}
+
+hd_shot_of_view() { # FILE: the part of the window the board scrolls in
+  import -window root -crop "${st_width}x$((st_y + st_height - hd_top_y))+$st_x+$hd_top_y" +repage "$1"
+}
+
+# hd_scroll up|down: turns the wheel over the board well past its end and
+# waits for the view to change and then hold still.
+hd_scroll() {
+  local button=5 before=$work/hidpi-before.png
+  [[ $1 == up ]] && button=4
+  hd_shot_of_view "$before"
+  xdotool mousemove --sync $((hd_board_x + 20)) $((st_y + st_height - 60))
+  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool click "$button"; done
+  eventually 20 hd_view_settled "$before"
+}
+
+hd_view_settled() { # BEFORE
+  hd_shot_of_view "$work/hidpi-a.png" && sleep 0.2 && hd_shot_of_view "$work/hidpi-b.png" || return 1
+  [[ $(compare -metric AE "$work/hidpi-a.png" "$work/hidpi-b.png" null: 2>&1) == 0 ]] &&
+    [[ $(compare -metric AE "$1" "$work/hidpi-a.png" null: 2>&1) != 0 ]]
+}
+
+# The view's height and the board's, in screen pixels.
+hd_view_height() { echo $((st_y + st_height - hd_top_y)); }
+
+# hd_hover_opens NAME: brings the circle into view, points at its middle
+# and sees its popup; then points at the white margin and sees it close.
+hd_hover_opens() {
+  local name=$1 title=${HD_TITLE[$1]} left top width height middle board_top
+  read -r left top width height <<<"${ST_CIRCLE[$name]}"
+  middle=$(((top + height / 2) * HD_SCALE))
+  if ((middle < $(hd_view_height) - 20)); then
+    [[ $hd_at == top ]] || { hd_scroll up || return 1; hd_at=top; }
+    board_top=$hd_top_y
+  else
+    [[ $hd_at == bottom ]] || { hd_scroll down || return 1; hd_at=bottom; }
+    board_top=$((st_y + st_height - 615 * HD_SCALE))
+  fi
+  xdotool mousemove --sync $((hd_board_x + (left + width / 2) * HD_SCALE)) $((board_top + middle))
+  eventually 10 st_popup_open "$title" || { echo "       '$title' did not open"; return 1; }
+  xdotool mousemove --sync $((st_x + 10)) $((hd_top_y + 100))
+  eventually 10 st_popup_closed "$title" || { echo "       '$title' stayed open"; return 1; }
+}
+
+hd_view_too_small() { (($(hd_view_height) < 615 * HD_SCALE)); }
+
+suite_hidpi() {
+  st_runs=0
+  echo "-- scale factor $HD_SCALE on 1280 x 1024"
+  st_start QT_SCALE_FACTOR=$HD_SCALE
+  require "the main window opens" st_main_window
+  require "the help window appears" st_help_window
+  xs_close_window "$st_help"
+  eventually 10 st_no_help_window
+  xs_park_pointer
+  require "the board shows below the header line" eventually 20 hd_measure_top
+  check "the screen cannot hold the whole board" hd_view_too_small
+  hd_at=top
+  local name
+  for name in input filter data power usb dcin led; do
+    check "the '${HD_TITLE[$name]}' circle, scrolled into view, opens its popup and closes it" \
+      hd_hover_opens "$name"
+  done
+  xs_screenshot "$work/hidpi-bottom.png"
+  st_menu alt+f Return
+  check "File > Exit ends the program" eventually 10 st_ends
+}
