@@ -25,4 +25,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$suppressions:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build"
-ctest --output-on-failure -j"$jobs"
+status=0
+ctest --output-on-failure -j"$jobs" -LE e2e || status=$?
+# The end-to-end suites load the system's platform plugins and the
+# libraries under them, built without frame pointers: only a full unwind
+# at each allocation gives their leaks the stack a suppression matches.
+LSAN_OPTIONS=$LSAN_OPTIONS:fast_unwind_on_malloc=0 ctest --output-on-failure -L e2e || status=$?
+exit "$status"
