@@ -12,8 +12,9 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARN_SANITIZE=O
 cmake --build "$build" -j"$jobs"
 
 # Leaks are checked at every test's end. tools/lsan.supp holds the system
-# libraries' own (libdbus, fontconfig, the Wayland client, the VNC plugin), which each entry there explains; a
-# copy anyone may read serves the tests that run programs as another user.
+# libraries' own (libdbus, fontconfig, the Wayland client, the VNC plugin),
+# which each entry there explains; a copy anyone may read serves the tests
+# that run programs as another user.
 suppressions=$(mktemp "${TMPDIR:-/tmp}/varn-lsan.XXXXXX")
 trap 'rm -f "$suppressions"' EXIT
 cp "$root/tools/lsan.supp" "$suppressions"
