@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds in Release mode and measures both programs against the toolkit's
 # own floor: start-up, memory and idle cost on Qt's offscreen platform and
-# on a private X server, the in-process timings, the virtual board's calls
-# and relaydesk's names file at 15 MB. Writes the results to
+# on a private X server, the instructions each executes up to its first
+# frame (callgrind), the in-process timings, the virtual board's calls and
+# relaydesk's names file at 15 MB. Writes the results to
 # build-bench/bench-results.md (or $BUILD_DIR/bench-results.md) and prints
 # the summary tables.
 #
@@ -17,7 +18,7 @@ idle_seconds=${IDLE_SECONDS:-30}
 platforms=${PLATFORMS:-offscreen xvfb}
 results=$build/bench-results.md
 
-"$root/scripts/install-deps.sh" >&2
+"$root/scripts/install-deps.sh" valgrind >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target benchmarks >&2
 
@@ -35,8 +36,8 @@ bin=$build/bench
 startup_programs=(
   "floor=$bin/qtfloor"
   "floor-maximized=$bin/qtfloor_maximized,reference"
-  "settings=$build/settings/varn16-settings,until=help-shown,idle=0.1,floor=floor-maximized"
-  "relaydesk=$build/relaydesk/relaydesk,idle=0.2"
+  "settings=$build/settings/varn16-settings,until=help-shown,idle=0.1,wakeups=0,floor=floor-maximized"
+  "relaydesk=$build/relaydesk/relaydesk,idle=0.2,wakeups=61"
 )
 
 # qtest_csv BENCH ARGS...: the CSV rows of a QtTest benchmark run
@@ -85,7 +86,7 @@ inprocess() {
     echo "| figure | ours | reference | ratio | target | met |"
     echo "|---|---|---|---|---|---|"
     echo "| \`relaydesk\` poll tick (virtual board) | $(us "$tick") µs | — | — | ≤ 50 µs | $(met "$(us "$tick")" 50) |"
-    echo "| popup first build and show, slowest ($slowest) | $(ms "$slowest_ms") ms | — | — | ≤ 16 ms | $(met "$slowest_ms" 16) |"
+    echo "| popup first build and show, slowest ($slowest) | $(ms "$slowest_ms") ms | — | — | ≤ 5 ms | $(met "$slowest_ms" 5) |"
     echo "| largest highlight: tint of its three looks | $(ms "$(value_of "$settings" largestHighlightLooks "tint of the three looks")") ms | — | — | — | |"
     echo "| largest highlight: first paint with its looks | $(ms "$(value_of "$settings" largestHighlightLooks "first paint")") ms | — | — | — | |"
     echo "| JPEG decode of the board photograph | $(ms "$ours") ms | $(ms "$qt") ms (Qt's reader) | $(ratio "$ours" "$qt") | ≤ 1.00 × Qt | $(met "$(ratio "$ours" "$qt")" 1.00) |"
@@ -94,6 +95,63 @@ inprocess() {
     echo
     awk -F, '$1 == "\"popupFirstShow\"" { gsub(/"/, "", $2); printf "- %s: %.2f\n", $2, $4 }' <<<"$popups"
     echo
+  } >>"$results"
+}
+
+# instructions NAME BINARY: the instructions the program executes from exec
+# to its first-frame mark (offscreen), counted by callgrind; the profile up
+# to the mark is left in $work/NAME.callgrind. The report's write of the
+# mark starts a second part of the profile, so that what the program does
+# after the mark (quitting) is not counted.
+instructions() {
+  local name=$1 binary=$2 out=$work/$1.callgrind
+  VARN_BENCH_REPORT=$work/$name.marks QT_QPA_PLATFORM=offscreen \
+    valgrind --tool=callgrind --callgrind-out-file="$out" --dump-before='StartupReport::write*' \
+    "$binary" >"$work/$name.callgrind.log" 2>&1 || {
+    echo "bench: $name failed under callgrind; see its output below" >&2
+    cat "$work/$name.callgrind.log" >&2
+    return 1
+  }
+  awk '/^summary:/ { print $2; exit }' "$out.1"
+}
+
+# millions N: N instructions in millions, with one decimal.
+millions() { awk -v n="$1" 'BEGIN { printf "%.1f M", n / 1e6 }'; }
+
+# Instruction counts are the same from run to run within a few hundred
+# thousand, whatever the machine's load: the figure that wall clock on a
+# shared machine cannot give.
+instruction_counts() {
+  local floor maximized settings relaydesk name
+  floor=$(instructions floor "$bin/qtfloor")
+  maximized=$(instructions floor-maximized "$bin/qtfloor_maximized")
+  settings=$(instructions settings "$build/settings/varn16-settings")
+  relaydesk=$(instructions relaydesk "$build/relaydesk/relaydesk")
+  {
+    echo "### Instructions to the first complete frame, Qt's offscreen platform (callgrind)"
+    echo
+    echo "From exec to the first-frame mark, dynamic loading included; one run each."
+    echo
+    echo "| program | instructions | floor | ratio | target | met |"
+    echo "|---|---|---|---|---|---|"
+    echo "| \`floor-maximized\` | $(millions "$maximized") | $(millions "$floor") | $(ratio "$maximized" "$floor") | — | |"
+    echo "| \`settings\` | $(millions "$settings") | $(millions "$maximized") (maximised) | $(ratio "$settings" "$maximized") | ≤ 1.25 × floor | $(met "$(ratio "$settings" "$maximized")" 1.25) |"
+    echo "| \`relaydesk\` | $(millions "$relaydesk") | $(millions "$floor") | $(ratio "$relaydesk" "$floor") | ≤ 1.15 × floor | $(met "$(ratio "$relaydesk" "$floor")" 1.15) |"
+    echo
+    for name in floor settings relaydesk; do
+      echo "Top inclusive costs, \`$name\` (callgrind_annotate --inclusive=yes, named functions):"
+      echo
+      echo '```'
+      # Named functions only (not the loader's and libc's entry frames); awk
+      # reads to the end, so that no pipe is closed under the writer.
+      callgrind_annotate --inclusive=yes "$work/$name.callgrind.1" \
+        | awk '/file:function/ { found = 1; getline; next }
+               found && NF && !/\?\?\?:0x|below main|libc-start|dl-sysdep|rtld\.c/ && shown < 25 {
+                 print substr($0, 1, 160); ++shown
+               }'
+      echo '```'
+      echo
+    done
   } >>"$results"
 }
 
@@ -119,6 +177,7 @@ for platform in $platforms; do
   case $platform in
   offscreen)
     (export QT_QPA_PLATFORM=offscreen && measure "Qt's offscreen platform")
+    instruction_counts
     ;;
   xvfb)
     (

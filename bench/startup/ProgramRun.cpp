@@ -27,8 +27,8 @@ Program Program::parse(const std::string &text)
 {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw std::invalid_argument("'" + text
-                                    + "': expected NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]");
+        throw std::invalid_argument(
+            "'" + text + "': expected NAME=PATH[,until=MARK][,idle=PERCENT][,wakeups=N][,floor=NAME][,reference]");
     Program program;
     program.name = text.substr(0, eq);
     std::stringstream rest(text.substr(eq + 1));
@@ -44,13 +44,19 @@ Program Program::parse(const std::string &text)
             if (end == option.c_str() + 5 || *end != '\0' || percent <= 0)
                 throw std::invalid_argument("'" + option + "': the idle target is a positive percentage");
             program.idleTargetPercent = percent;
+        } else if (option.rfind("wakeups=", 0) == 0) {
+            char *end = nullptr;
+            const double perMinute = std::strtod(option.c_str() + 8, &end);
+            if (end == option.c_str() + 8 || *end != '\0' || perMinute < 0)
+                throw std::invalid_argument("'" + option + "': the wake-up target is a number per minute, 0 or more");
+            program.idleWakeupsTarget = perMinute;
         } else if (option.rfind("floor=", 0) == 0 && option.size() > 6) {
             program.floor = option.substr(6);
         } else if (option == "reference") {
             program.reference = true;
         } else {
-            throw std::invalid_argument("'" + option
-                                        + "': unknown option (use until=MARK, idle=PERCENT, floor=NAME or reference)");
+            throw std::invalid_argument(
+                "'" + option + "': unknown option (use until=MARK, idle=PERCENT, wakeups=N, floor=NAME or reference)");
         }
     }
     return program;

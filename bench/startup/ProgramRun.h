@@ -8,14 +8,15 @@
 #include <sys/types.h>
 
 // A program under test, as named on the command line:
-// NAME=PATH[,until=MARK][,idle=PERCENT][,reference].
+// NAME=PATH[,until=MARK][,idle=PERCENT][,wakeups=N][,floor=NAME][,reference].
 struct Program
 {
     std::string name;
     std::string path;
     std::string until = "first-frame"; // the last mark a start-up run waits for
     std::optional<double> idleTargetPercent;
-    bool reference = false; // shown for comparison only: no targets
+    std::optional<double> idleWakeupsTarget; // main-thread wake-ups per minute
+    bool reference = false;                  // shown for comparison only: no targets
     // The floor its targets are judged against, when not the first program:
     // a floor program shown in the same window state.
     std::string floor;

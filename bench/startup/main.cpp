@@ -7,7 +7,7 @@
 //
 //   startup_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--label TEXT]
 //                 [--out FILE] [--work DIR] FLOOR=PATH
-//                 NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]...
+//                 NAME=PATH[,until=MARK][,idle=PERCENT][,wakeups=N][,floor=NAME][,reference]...
 //
 // A program with floor=NAME is judged against that program instead (a floor
 // shown in the same window state); its ratios to the first floor are shown
@@ -31,13 +31,16 @@
 
 namespace {
 
-constexpr double kFrameRatioTarget = 1.2;
-constexpr double kMemoryRatioTarget = 1.25;
+constexpr double kFrameRatioTarget = 1.1;
+constexpr double kMemoryRatioTarget = 1.1;
 constexpr int kRunTimeoutSeconds = 60;
 // Idle runs overlap: their start-ups are spread so that each one starts on
 // a machine that is not busy with the others' start-ups.
 constexpr auto kIdleStagger = std::chrono::milliseconds(400);
-constexpr auto kIdleSettle = std::chrono::seconds(2);
+// Idle starts once the start-up's own tail is over for the last one
+// started: its focused box blinks its cursor for ten seconds without input,
+// and the toolkit wakes each program once, thirty seconds after its start.
+constexpr auto kIdleSettle = std::chrono::seconds(31);
 
 const std::string kFirstFrame = "first-frame";
 const std::string kFrameMs = "first complete frame (ms)";
@@ -353,7 +356,7 @@ private:
                 m_summary.median(p, kIdleCpu), m_summary.median(floor, kIdleCpu), 3, std::nullopt,
                 program.idleTargetPercent, " %");
             row(out, label + "idle main-thread wake-ups per minute", m_summary.median(p, kIdleWakeups),
-                m_summary.median(floor, kIdleWakeups), 1, std::nullopt, std::nullopt, "");
+                m_summary.median(floor, kIdleWakeups), 1, std::nullopt, program.idleWakeupsTarget, "");
         }
     }
 
@@ -388,7 +391,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr,
                      "usage: startup_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--label TEXT] "
                      "[--out FILE] [--work DIR] FLOOR=PATH "
-                     "NAME=PATH[,until=MARK][,idle=PERCENT][,floor=NAME][,reference]...\n");
+                     "NAME=PATH[,until=MARK][,idle=PERCENT][,wakeups=N][,floor=NAME][,reference]...\n");
         return 2;
     }
     // Children are reaped with sigtimedwait, so SIGCHLD stays blocked here;

@@ -139,6 +139,7 @@ QObject *Loader::create(const QJsonObject &desc, QObject *container)
 
     QObject *object = nullptr;
     try {
+        const TControl::MakeLoading loading;
         object = factory(m_form, container);
     } catch (const std::exception &e) {
         fail(container, {}, QStringLiteral("cannot place %1: %2").arg(name, QString::fromUtf8(e.what())));

@@ -1,8 +1,11 @@
 #include "FrameExtents.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -105,6 +108,109 @@ QMargins inWidgetPixels(const QMargins &device, const QWidget *window)
                     qRound(device.bottom() / ratio));
 }
 
+// Where the window manager takes the question, the window's native
+// window, its root's atoms: what asking needs.
+struct Asking
+{
+    xcb_connection_t *c;
+    xcb_window_t id;
+    xcb_window_t root;
+    const Atoms *atoms;
+};
+
+std::optional<Asking> askingFor(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = rootOf(c, id);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return Asking{c, id, root, &atoms(c, root)};
+}
+
+std::optional<QMargins> knownFor(const Asking &asking, const QWidget *window)
+{
+    if (const std::optional<QMargins> frame = stated(asking.c, asking.id, asking.atoms->extents))
+        return frame;
+    const auto known = framesByKind().find(int(window->windowFlags()));
+    return known != framesByKind().end() ? std::optional(known->second) : std::nullopt;
+}
+
+void sendRequest(const Asking &asking)
+{
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = asking.id;
+    ask.type = asking.atoms->request;
+    xcb_send_event(asking.c, 0, asking.root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&ask));
+    xcb_flush(asking.c);
+}
+
+// Waits in the event loop for the window manager to state the frame: the
+// property's change reaches the toolkit's event queue, which is watched
+// here until the answer or the deadline, whichever comes first.
+class Answer : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    Answer(QWidget *window, const Asking &asking, std::function<void(std::optional<QMargins>)> answered)
+        : QObject(window), m_window(window), m_asking(asking), m_kind(int(window->windowFlags())),
+          m_answered(std::move(answered))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QTimer::singleShot(kAnswerWaitMs, this, [this] { finish(std::nullopt); });
+    }
+    ~Answer() override
+    {
+        if (!m_done && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (m_done || type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (change->window == m_asking.id && change->atom == m_asking.atoms->extents
+            && change->state == XCB_PROPERTY_NEW_VALUE)
+            // Answered from the loop, not from inside the toolkit's event handling.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (const auto frame = stated(m_asking.c, m_asking.id, m_asking.atoms->extents))
+                        finish(frame);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void finish(const std::optional<QMargins> &frame)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (frame)
+            framesByKind()[m_kind] = *frame;
+        const auto answered = std::move(m_answered);
+        deleteLater();
+        answered(frame ? std::optional(inWidgetPixels(*frame, m_window)) : std::nullopt);
+    }
+
+    QWidget *const m_window;
+    const Asking m_asking;
+    const int m_kind;
+    std::function<void(std::optional<QMargins>)> m_answered;
+    bool m_done = false;
+};
+
 } // namespace
 
 namespace FrameExtents {
@@ -122,41 +228,39 @@ std::optional<QMargins> current(const QWidget *window)
     return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
 }
 
+std::optional<QMargins> known(QWidget *window)
+{
+    const std::optional<Asking> asking = askingFor(window);
+    const std::optional<QMargins> frame = asking ? knownFor(*asking, window) : std::nullopt;
+    return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
+}
+
+bool ask(QWidget *window, std::function<void(std::optional<QMargins>)> answered)
+{
+    const std::optional<Asking> asking = askingFor(window);
+    if (!asking || !asking->atoms->requestSupported)
+        return false;
+    new Answer(window, *asking, std::move(answered));
+    sendRequest(*asking);
+    return true;
+}
+
 std::optional<QMargins> request(QWidget *window)
 {
-    xcb_connection_t *c = connection();
-    if (!c)
+    const std::optional<Asking> asking = askingFor(window);
+    if (!asking)
         return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = rootOf(c, id);
-    if (root == XCB_WINDOW_NONE)
-        return std::nullopt;
-    const Atoms &a = atoms(c, root);
-    const int kind = int(window->windowFlags());
-    std::optional<QMargins> frame = stated(c, id, a.extents);
-    if (!frame) {
-        const auto known = framesByKind().find(kind);
-        if (known != framesByKind().end())
-            frame = known->second;
-    }
-    if (frame || !a.requestSupported)
+    std::optional<QMargins> frame = knownFor(*asking, window);
+    if (frame || !asking->atoms->requestSupported)
         return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
-
-    xcb_client_message_event_t ask{};
-    ask.response_type = XCB_CLIENT_MESSAGE;
-    ask.format = 32;
-    ask.window = id;
-    ask.type = a.request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&ask));
-    xcb_flush(c);
+    sendRequest(*asking);
     // Read back rather than waiting for the property's change event, which
     // belongs to the toolkit's own event queue.
     const QDeadlineTimer deadline(kAnswerWaitMs);
-    while (!(frame = stated(c, id, a.extents)) && !deadline.hasExpired())
+    while (!(frame = stated(asking->c, asking->id, asking->atoms->extents)) && !deadline.hasExpired())
         QThread::usleep(200);
     if (frame)
-        framesByKind()[kind] = *frame;
+        framesByKind()[int(window->windowFlags())] = *frame;
     return frame ? std::optional(inWidgetPixels(*frame, window)) : std::nullopt;
 }
 

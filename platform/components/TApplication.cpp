@@ -85,6 +85,7 @@ void TApplication::SetMainForm(TForm *form)
         m_mainForm->ClientArea()->removeEventFilter(this);
     m_mainForm = form;
     m_mainFormPainted = false;
+    m_firstFrameOut = false;
     // The client area covers the whole window, so the form itself may never
     // be asked to paint; its client area always is.
     if (form)
@@ -116,6 +117,15 @@ void TApplication::onIdleMoment()
 {
     if (m_startupMarks)
         m_startupMarks->idleMoment();
+    if (m_mainFormPainted && !m_firstFrameOut) {
+        // This moment completes the main form's first frame, which reaches
+        // the display as this pass of the loop ends: the program's idle
+        // work waits for the next moment, which the queued call brings.
+        m_firstFrameOut = true;
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::QueuedConnection);
+        return;
+    }
     if (m_mainFormPainted && m_onIdle) {
         const TIdleEvent handler = m_onIdle; // the handler may clear or replace OnIdle
         bool done = true;

@@ -34,15 +34,16 @@ public:
     // themed icon at the first idle moment after the main form painted.
     void SetDesktopIdentity(const QString &desktopFileName);
 
-    // Runs work at the first idle moment once the main form has painted (at
-    // the first one when there is no main form), unless context is gone.
+    // Runs work at the first idle moment after the main form's first frame
+    // (at the first one when there is no main form), unless context is gone.
     void WhenIdle(QObject *context, std::function<void()> work);
 
     TForm *MainForm() const override;
     void SetMainForm(TForm *form);
 
-    // Fires at the first moment the queue is empty (paints included) once
-    // the main form has painted, and at every later one while set.
+    // Fires at the first moment the queue is empty (paints included) after
+    // the one that completed the main form's first frame, and at every
+    // later one while set.
     const TIdleEvent &OnIdle() const { return m_onIdle; }
     void SetOnIdle(TIdleEvent handler);
 
@@ -77,6 +78,7 @@ private:
     QPointer<TForm> m_mainForm;
     TIdleEvent m_onIdle;
     bool m_mainFormPainted = false;
+    bool m_firstFrameOut = false;
     IdleDetector *const m_idleMoments;
     StartupMarks *m_startupMarks = nullptr;
     struct IdleWork

@@ -7,10 +7,21 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 using Ctl::TAlign;
 
-TControl::TControl(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+namespace {
+// Controls are made on the main thread only.
+bool nextMadeLoading = false;
+} // namespace
+
+TControl::MakeLoading::MakeLoading() { nextMadeLoading = true; }
+
+TControl::MakeLoading::~MakeLoading() { nextMadeLoading = false; }
+
+TControl::TControl(QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_loading(std::exchange(nextMadeLoading, false))
 {
     setFocusPolicy(Qt::NoFocus);
     if (parent && !isWindow())

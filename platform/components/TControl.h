@@ -99,6 +99,16 @@ public:
     // While layout data is applied, size rules wait; Loaded() applies them.
     void BeginLoading() { m_loading = true; }
     virtual void Loaded();
+    // While one is alive, the next control made starts loading, so that
+    // what its constructor would size by its defaults waits for Loaded().
+    class MakeLoading
+    {
+    public:
+        MakeLoading();
+        ~MakeLoading();
+        MakeLoading(const MakeLoading &) = delete;
+        MakeLoading &operator=(const MakeLoading &) = delete;
+    };
 
     // Re-applies the alignment of parent's aligned controls.
     static void Realign(QWidget *parent);

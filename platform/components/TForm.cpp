@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_client(new QWidget(this))
 {
@@ -59,8 +60,41 @@ void TForm::RequestFrame()
 {
     winId(); // where the window manager says nothing, the toolkit's frame is known from here on
     m_frame = FrameExtents::request(this);
+    giveOuterAgain();
+}
+
+void TForm::giveOuterAgain()
+{
     if (m_outerGiven && geometry() == m_outerGiven->geometry)
         applyOuter(m_outerGiven->bounds, m_outerGiven->withPosition);
+}
+
+void TForm::awaitFrame()
+{
+    winId();
+    m_frame = FrameExtents::known(this);
+    if (m_frame || !FrameExtents::ask(this, [this](std::optional<QMargins> frame) { frameAnswered(frame); }))
+        giveOuterAgain();
+    else
+        m_awaitingFrame = true;
+}
+
+void TForm::frameAnswered(std::optional<QMargins> frame)
+{
+    m_awaitingFrame = false;
+    // Without an answer the toolkit's guess stands; the frame stated later
+    // is read when next needed, and the window is not moved for it.
+    if (frame)
+        m_frame = frame;
+    giveOuterAgain();
+    placeByPosition();
+    if (std::exchange(m_showWhenFramed, false)) {
+        TControl::setVisible(true);
+        if (std::exchange(m_activateWhenFramed, false)) {
+            raise();
+            activateWindow();
+        }
+    }
 }
 
 void TForm::SetColor(TColor color)
@@ -235,6 +269,10 @@ void TForm::Show()
     if (m_windowState == Ctl::TWindowState::wsMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     SetVisible(true);
+    if (m_awaitingFrame) {
+        m_activateWhenFramed = true;
+        return;
+    }
     raise();
     activateWindow();
 }
@@ -244,6 +282,14 @@ void TForm::setVisible(bool visible)
     // However it is made visible, a window is placed the first time.
     if (visible && !isVisible())
         prepareToShow();
+    // It shows once its place is known: when the window manager has said
+    // which frame it gets, or the short wait for that is over.
+    if (visible && m_awaitingFrame) {
+        m_showWhenFramed = true;
+        return;
+    }
+    if (!visible)
+        m_showWhenFramed = m_activateWhenFramed = false;
     TControl::setVisible(visible);
 }
 
@@ -257,8 +303,9 @@ void TForm::prepareToShow()
         if (m_windowState == Ctl::TWindowState::wsMaximized)
             winId();
         else
-            RequestFrame();
-        placeByPosition();
+            awaitFrame();
+        if (!m_awaitingFrame)
+            placeByPosition();
         if (m_initialFocus && !focusWidget())
             m_initialFocus->setFocus();
     }

@@ -68,8 +68,10 @@ public:
     // The frame around the window: as the window manager states it, else as
     // the toolkit knows it, which is none before its native window exists.
     QMargins FrameMargins() const;
-    // Asks the window manager now for the frame the window will get, so
-    // that sizes and places given from here on are met before it shows.
+    // Asks the window manager now for the frame the window will get, and
+    // waits a short while for the answer, so that sizes and places given
+    // from here on are met before it shows. A window that is not maximised
+    // asks by itself when it first shows, without waiting.
     void RequestFrame();
     QRect Bounds() const override { return geometry().marginsAdded(FrameMargins()); }
     QSize OuterSize() const { return Bounds().size(); }
@@ -138,6 +140,9 @@ private:
     void layoutClient();
     bool isToolWindow() const;
     void prepareToShow();
+    void awaitFrame();
+    void frameAnswered(std::optional<QMargins> frame);
+    void giveOuterAgain();
     void applyOuter(const QRect &outer, bool withPosition);
     void applyWindowFlags();
     void placeByPosition();
@@ -164,6 +169,10 @@ private:
     };
     std::optional<OuterGiven> m_outerGiven;
     bool m_placed = false;
+    // Asked for its frame as it first showed: shown once that is answered.
+    bool m_awaitingFrame = false;
+    bool m_showWhenFramed = false;
+    bool m_activateWhenFramed = false;
     bool m_restoreGivesOuter = false;
     QPointer<QWindow> m_untiedHandle; // a tool window's, transient for nothing
     bool m_shownBefore = false;

@@ -1,8 +1,10 @@
 #include "IdleDetector.h"
+#include "StartupMarks.h"
 #include "SystemDialogs.h"
 #include "TApplication.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TLabel.h"
 #include "TTimer.h"
 
 #include "IdleLoop.h"
@@ -51,6 +53,69 @@ private slots:
     }
 
     void cleanup() { SystemDialogs::setBoxHandler({}); }
+
+    // The idle moment that completes the first frame ends with the frame
+    // sent to the display; the program's idle work, which may be long
+    // (the board guide builds three windows), must not run ahead of that.
+    void idleWorkWaitsForTheMomentAfterTheFirstFrame()
+    {
+        // Counts the idle moments after the main form's first paint.
+        struct Moments : QObject, StartupMarks
+        {
+            bool painted = false;
+            int afterPaint = 0;
+            void await(const char *, QWidget *) override { }
+            void idleMoment() override { afterPaint += painted ? 1 : 0; }
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                painted = painted || event->type() == QEvent::Paint;
+                return false;
+            }
+        } moments;
+        TForm form;
+        form.ClientArea()->installEventFilter(&moments);
+        Application()->SetMainForm(&form);
+        Application()->SetStartupMarks(&moments);
+        std::optional<int> onIdleAt, workAt;
+        Application()->SetOnIdle([&](QObject *, bool &) {
+            onIdleAt = moments.afterPaint;
+            Application()->SetOnIdle({});
+        });
+        Application()->WhenIdle(&form, [&] { workAt = moments.afterPaint; });
+        form.Show();
+        QVERIFY(IdleLoop::runUntil([&] { return onIdleAt && workAt; }));
+        // The first moment after the paint completed the frame; both ran at the next.
+        QCOMPARE(*onIdleAt, 2);
+        QCOMPARE(*workAt, 2);
+        Application()->SetStartupMarks(nullptr);
+        Application()->SetMainForm(nullptr);
+    }
+
+    // A control made from layout data is sized once, when the data is
+    // applied, not first by its defaults; only the control being made is.
+    void controlMadeLoadingWaitsForLoaded()
+    {
+        TForm form;
+        TLabel *label = nullptr;
+        TLabel *inner = nullptr;
+        {
+            const TControl::MakeLoading loading;
+            label = new TLabel(form.ClientArea());
+            inner = new TLabel(label);
+        }
+        // A label made outside the scope is sized by its defaults at once.
+        const auto *sizedAtOnce = new TLabel(form.ClientArea());
+        QVERIFY(sizedAtOnce->height() > 0);
+        QCOMPARE(inner->size(), sizedAtOnce->size());
+        const QSize unsized = label->size();
+        QVERIFY(unsized != sizedAtOnce->size());
+        const QString caption = QStringLiteral("A longer caption than the default size holds");
+        label->SetCaption(caption);
+        QCOMPARE(label->size(), unsized);
+        label->Loaded();
+        QCOMPARE(label->height(), sizedAtOnce->height());
+        QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(caption));
+    }
 
     void idleWaitsForTheMainFormsFirstPaint()
     {

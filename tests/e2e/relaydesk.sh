@@ -76,6 +76,37 @@ rd_start() {
 rd_main_window() {
   rd_window=$(xs_wait_window "$RD_TITLE" 10) || return 1
   read -r rd_x rd_y _ < <(xs_geometry "$rd_window")
+  # Without a window manager there is no frame to measure.
+  rd_first_outer=$(xs_outer_geometry "$rd_window" 2>/dev/null) || rd_first_outer=
+}
+
+# rd_centred X Y WIDTH HEIGHT: that rectangle is centred on the screen (to
+# a pixel, as halving rounds).
+rd_centred() {
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xs_screen_size)
+  (($1 * 2 + $3 - screen_w <= 2 && screen_w - $1 * 2 - $3 <= 2)) && (($2 * 2 + $4 - screen_h <= 2 && screen_h - $2 * 2 - $4 <= 2)) \
+    || { echo "       $1,$2 $3x$4 is not centred on the ${screen_w}x$screen_h screen"; return 1; }
+}
+
+# rd_inside_centred: the window's inside is centred, as a window's is when
+# its frame is taken to be none.
+rd_inside_centred() {
+  local geometry
+  geometry=$(xs_geometry "$rd_window") || return 1
+  # shellcheck disable=SC2086
+  rd_centred $geometry
+}
+
+# rd_centred_where_first_seen: the whole window, frame included, is centred
+# on the screen (its designed place), and it has not moved since it was
+# first seen: it showed at its place, not at a guess corrected afterwards.
+rd_centred_where_first_seen() {
+  local now
+  now=$(xs_outer_geometry "$rd_window") || return 1
+  [[ $now == "$rd_first_outer" ]] || { echo "       first seen at $rd_first_outer, now at $now"; return 1; }
+  # shellcheck disable=SC2086
+  rd_centred $now
 }
 
 rd_quit() {
@@ -125,6 +156,7 @@ suite_relaydesk() {
   check "no device selection window is shown" xs_wait_no_window "$RD_SELECTION_TITLE" 0
   check "all outputs show lime (de-energized)" eventually 3 rd_all_panels_are out "$LIME"
   check "all inputs show red (low)" eventually 3 rd_all_panels_are in "$RED"
+  check "the window opened centred, frame and all, and stayed where it first showed" rd_centred_where_first_seen
 
   rd_click_panel out 3
   check "clicking output 3 turns its panel red" eventually 1 rd_panel_is out 3 "$RED"
@@ -192,8 +224,12 @@ suite_relaydesk() {
   local main_display=$DISPLAY
   require "a second X server starts" xs_start_server 1280x1024x24
   local second_server=$XS_LAST_PID
+  # As if a window manager took frame requests but never answered one: the
+  # window must not wait for the answer longer than its short deadline.
+  xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_REQUEST_FRAME_EXTENTS
   rd_start
   require "the main window opens on the second X server" rd_main_window
+  check "unanswered, the window shows centred by the toolkit's guess of its frame (none)" rd_inside_centred
   # shellcheck disable=SC2046
   xs_click $(rd_output_name_box 7)
   xdotool type --delay 20 "Lamp X"
