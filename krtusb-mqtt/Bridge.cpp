@@ -26,12 +26,6 @@ QString printable(const QByteArray &bytes)
     return text;
 }
 
-void ignored(const QString &topic, const QByteArray &payload, const QString &why)
-{
-    StateLog::write(
-        QStringLiteral("ignored '%1' on %2: %3").arg(printable(payload.left(64)), printable(topic.toUtf8()), why));
-}
-
 // Plain decimal milliseconds, 1 to kLongestPulseMs.
 std::optional<int> pulseLength(const QByteArray &payload)
 {
@@ -43,6 +37,27 @@ std::optional<int> pulseLength(const QByteArray &payload)
 }
 
 } // namespace
+
+void Bridge::ignored(const QString &topic, const QByteArray &payload, const QString &why)
+{
+    m_complaints.complain(
+        why, QStringLiteral("ignored '%1' on %2: %3").arg(printable(payload.left(64)), printable(topic.toUtf8()), why));
+}
+
+void Bridge::reportDropped()
+{
+    const BrokerConnection::Dropped dropped = m_broker.takeDropped();
+    if (dropped.tooLong > 0)
+        m_complaints.complain(QStringLiteral("too long"),
+                              QStringLiteral("dropped %1 command(s) of more than %2 bytes, unread")
+                                  .arg(dropped.tooLong)
+                                  .arg(BrokerConnection::kLongestPayload));
+    if (dropped.tooMany > 0)
+        m_complaints.complain(QStringLiteral("too many"),
+                              QStringLiteral("dropped %1 message(s): more than %2 were waiting to be handled")
+                                  .arg(dropped.tooMany)
+                                  .arg(BrokerConnection::kMostWaiting));
+}
 
 Bridge::Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topics, DiscoverySource discovery,
                QByteArray info, Interlock interlock, int periodMs, QObject *parent)
@@ -61,8 +76,12 @@ Bridge::Bridge(BoardDevice &board, BrokerConnection &broker, const Topics &topic
     }
     connect(&m_broker, &BrokerConnection::connected, this, &Bridge::brokerConnected, Qt::QueuedConnection);
     connect(&m_broker, &BrokerConnection::messageArrived, this, &Bridge::message, Qt::QueuedConnection);
+    connect(&m_broker, &BrokerConnection::messagesDropped, this, &Bridge::reportDropped, Qt::QueuedConnection);
     connect(
-        &m_broker, &BrokerConnection::stateChanged, this, [this](const QString &state) { m_brokerLog.note(state); },
+        &m_broker, &BrokerConnection::stateChanged, this,
+        [this](const QString &state, bool trouble) {
+            m_brokerLog.note(trouble ? StateLog::Priority::Warning : StateLog::Priority::Info, state);
+        },
         Qt::QueuedConnection);
 }
 
@@ -124,7 +143,7 @@ void Bridge::poll()
 {
     const auto levels = m_board.read();
     if (!levels) {
-        m_boardLog.note(m_board.problem());
+        m_boardLog.note(StateLog::Priority::Warning, m_board.problem());
         if (m_published) {
             m_published.reset();
             publishAvailability();
@@ -132,6 +151,7 @@ void Bridge::poll()
         return;
     }
     m_boardLog.note(
+        StateLog::Priority::Info,
         QStringLiteral("device %1 (%2) answers").arg(m_board.identity().index).arg(m_board.identity().name));
     const bool cameBack = !m_published;
     publishLevels(*levels, cameBack);
@@ -144,10 +164,12 @@ void Bridge::publishLevels(const BoardDevice::Levels &levels, bool all)
 {
     for (int n = 0; n < KRTUSB_OUTPUT_COUNT; ++n)
         if (all || ((levels.outputs ^ m_published->outputs) >> n & 1))
-            m_broker.publish(m_topics.outputState(n), outputOnOff(levels.outputs, n));
+            m_broker.publish(m_topics.outputState(n), outputOnOff(levels.outputs, n),
+                             BrokerConnection::Delivery::Unacknowledged);
     for (int n = 0; n < KRTUSB_INPUT_COUNT; ++n)
         if (all || ((levels.inputs ^ m_published->inputs) >> n & 1))
-            m_broker.publish(m_topics.inputState(n), onOff(levels.inputs, n));
+            m_broker.publish(m_topics.inputState(n), onOff(levels.inputs, n),
+                             BrokerConnection::Delivery::Unacknowledged);
 }
 
 void Bridge::message(const QString &topic, const QByteArray &payload, bool retained)
@@ -171,7 +193,8 @@ void Bridge::message(const QString &topic, const QByteArray &payload, bool retai
         // equipment at every start of the bridge.
         if (!m_retainedSeen.contains(topic)) {
             m_retainedSeen.insert(topic);
-            StateLog::write(QStringLiteral("%1 held a retained command '%2': not carried out, and removed; "
+            StateLog::write(StateLog::Priority::Warning,
+                            QStringLiteral("%1 held a retained command '%2': not carried out, and removed; "
                                            "publish commands without the retain flag")
                                 .arg(printable(topic.toUtf8()), printable(payload.left(64))));
         }
@@ -194,7 +217,7 @@ void Bridge::command(const Topics::CommandTarget &target, const QString &topic, 
     }
     const auto before = m_board.read();
     if (!before) {
-        m_boardLog.note(m_board.problem());
+        m_boardLog.note(StateLog::Priority::Warning, m_board.problem());
         return;
     }
     const bool presentBit = before->outputs >> target.output & 1;
@@ -226,12 +249,12 @@ bool Bridge::energise(int output, bool on)
             m_pulses[other].stop();
             // The output stays off unless its partners are known to be off.
             if (!m_board.write(other, true)) {
-                m_boardLog.note(m_board.problem());
+                m_boardLog.note(StateLog::Priority::Warning, m_board.problem());
                 return false;
             }
         }
     if (!m_board.write(output, !on)) {
-        m_boardLog.note(m_board.problem());
+        m_boardLog.note(StateLog::Priority::Warning, m_board.problem());
         return false;
     }
     return true;

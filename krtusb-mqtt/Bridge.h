@@ -3,6 +3,7 @@
 #include "BoardDevice.h"
 #include "Discovery.h"
 #include "Interlock.h"
+#include "ComplaintLog.h"
 #include "StateLog.h"
 #include "SwitchCommand.h"
 #include "Topics.h"
@@ -44,6 +45,9 @@ private:
     void periodic();
     void poll();
     void message(const QString &topic, const QByteArray &payload, bool retained);
+    // Logged at most once a second for each reason.
+    void ignored(const QString &topic, const QByteArray &payload, const QString &why);
+    void reportDropped();
     void command(const Topics::CommandTarget &target, const QString &topic, const QByteArray &payload);
     void pulse(int output, const QString &topic, const QByteArray &payload);
     void endPulse(int output);
@@ -70,4 +74,5 @@ private:
     QSet<QString> m_retainedSeen;
     StateLog m_boardLog;
     StateLog m_brokerLog;
+    ComplaintLog m_complaints;
 };

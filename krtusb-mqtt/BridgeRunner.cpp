@@ -32,10 +32,11 @@ ChannelNames::Names channelNames(const QString &namesFile, StateLog &log)
                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("relaydesk"));
             names = ChannelNames::readFirst(NamesFileLocation(relaydesk, UserFolders::configHome()).readOrder()).names;
         }
-        log.note(QString());
+        log.clear();
         return names;
     } catch (const std::exception &e) {
         log.note(
+            StateLog::Priority::Warning,
             QStringLiteral("channel names not read, using Output n and Input n: %1").arg(QString::fromUtf8(e.what())));
         return {};
     }
@@ -71,7 +72,10 @@ void BridgeRunner::start()
 void BridgeRunner::tryToStart()
 {
     if (!m_board.settle()) {
-        m_log.note(QStringLiteral("waiting for the board: %1").arg(m_board.problem()));
+        const QString waiting = QStringLiteral("waiting for the board: %1").arg(m_board.problem());
+        m_log.note(StateLog::Priority::Warning, waiting);
+        // Started as far as systemd is concerned: the wait may be long.
+        m_service.ready(waiting);
         m_retry.start();
         return;
     }
@@ -79,7 +83,7 @@ void BridgeRunner::tryToStart()
     const BoardDevice::Identity &board = m_board.identity();
     m_lock = std::make_unique<BridgeLock>(board.boardId());
     if (!m_lock->held()) {
-        StateLog::write(m_lock->problem());
+        StateLog::write(StateLog::Priority::Error, m_lock->problem());
         QCoreApplication::exit(kExitConfig);
         return;
     }
@@ -87,7 +91,7 @@ void BridgeRunner::tryToStart()
     try {
         m_broker = std::make_unique<BrokerConnection>(m_settings, topics.availability(), QByteArrayLiteral("offline"));
     } catch (const BrokerConnection::Error &e) {
-        StateLog::write(QString::fromUtf8(e.what()));
+        StateLog::write(StateLog::Priority::Error, QString::fromUtf8(e.what()));
         QCoreApplication::exit(kExitConfig);
         return;
     }
@@ -100,14 +104,17 @@ void BridgeRunner::tryToStart()
     };
     m_bridge = std::make_unique<Bridge>(m_board, *m_broker, topics, discovery, boardInfo(board), m_settings.interlock,
                                         m_settings.periodSeconds * 1000);
-    StateLog::write(QStringLiteral("device %1 (%2, board ID %3) on topics %4/…")
+    StateLog::write(StateLog::Priority::Info,
+                    QStringLiteral("device %1 (%2, board ID %3) on topics %4/…")
                         .arg(board.index)
                         .arg(board.name, board.boardId(), topics.base()));
     m_bridge->start();
+    m_service.ready(QStringLiteral("board %1 on topics %2/…").arg(board.boardId(), topics.base()));
 }
 
 void BridgeRunner::terminate()
 {
+    m_service.stopping();
     if (m_bridge)
         m_bridge->stop();
     QCoreApplication::quit();

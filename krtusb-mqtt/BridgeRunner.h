@@ -2,6 +2,7 @@
 
 #include "BoardDevice.h"
 #include "BridgeSettings.h"
+#include "ServiceManager.h"
 #include "StateLog.h"
 
 #include <QObject>
@@ -34,6 +35,7 @@ private:
     BoardDevice m_board;
     StateLog m_log;
     StateLog m_namesLog;
+    ServiceManager m_service;
     QTimer m_retry;
     std::unique_ptr<TerminationSignals> m_signals;
     std::unique_ptr<BridgeLock> m_lock;

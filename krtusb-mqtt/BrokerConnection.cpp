@@ -1,21 +1,36 @@
 #include "BrokerConnection.h"
 
+#include "TlsProbe.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 namespace {
 
 constexpr int kKeepAliveSeconds = 30;
 constexpr int kFirstDelaySeconds = 1;
 constexpr int kLongestDelaySeconds = 60;
+// Only a session that lasted this long starts the back-off afresh: one
+// that a broker drops again and again soon after accepting it (another
+// client with the same ID taking it over, for one) keeps it growing.
+constexpr auto kSteadySession = std::chrono::seconds(30);
+// A session dropped sooner than this, with a client ID of the settings, is
+// most likely taken over: brokers that speak MQTT 5 without sending its
+// "session taken over" reason just close the connection.
+constexpr auto kShortSession = std::chrono::seconds(5);
 constexpr int kLoopTimeoutMs = 200;
 constexpr auto kGoodbyeDeadline = std::chrono::seconds(2);
 constexpr int kQos = 1;
 // MQTT 5's reason code for "another client connected with this client ID".
 constexpr int kSessionTakenOver = 0x8E;
+// A PUBLISH of the longest command: fixed header, the longest command topic
+// (a base topic of 200 bytes and /output/15/pulse), packet ID, properties,
+// payload; with room to spare.
+constexpr uint32_t kLongestPacket = 1024;
 
 QByteArray bytesOrNull(const QString &text) { return text.isEmpty() ? QByteArray() : text.toUtf8(); }
 
@@ -35,7 +50,8 @@ struct LibraryUse
 
 BrokerConnection::BrokerConnection(const BridgeSettings &settings, const QString &willTopic,
                                    const QByteArray &willPayload, QObject *parent)
-    : QObject(parent), m_host(settings.host.toUtf8()), m_port(settings.port)
+    : QObject(parent), m_host(settings.host.toUtf8()), m_port(settings.port), m_clientId(settings.clientId),
+      m_caFile(settings.caFile)
 {
     static LibraryUse library;
     const QByteArray clientId = bytesOrNull(settings.clientId);
@@ -51,6 +67,10 @@ BrokerConnection::BrokerConnection(const BridgeSettings &settings, const QString
     mosquitto_connect_callback_set(m_client, &BrokerConnection::onConnect);
     mosquitto_disconnect_v5_callback_set(m_client, &BrokerConnection::onDisconnect);
     mosquitto_message_callback_set(m_client, &BrokerConnection::onMessage);
+    // Queued behind the receivers' handling of each message: what is
+    // counted is what waits in the receiving thread's queue.
+    connect(
+        this, &BrokerConnection::messageArrived, this, [this] { --m_waiting; }, Qt::QueuedConnection);
     const QByteArray will = willTopic.toUtf8();
     mosquitto_will_set(m_client, will.constData(), int(willPayload.size()), willPayload.constData(), kQos, true);
     if (!settings.username.isEmpty()) {
@@ -94,7 +114,11 @@ void BrokerConnection::run()
     int delay = kFirstDelaySeconds;
     while (!m_finishing) {
         m_acceptedThisTime = false;
-        int code = mosquitto_connect(m_client, m_host.constData(), m_port, kKeepAliveSeconds);
+        mosquitto_property *properties = nullptr;
+        mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, kLongestPacket);
+        int code =
+            mosquitto_connect_bind_v5(m_client, m_host.constData(), m_port, kKeepAliveSeconds, nullptr, properties);
+        mosquitto_property_free_all(&properties);
         std::chrono::steady_clock::time_point goodbyeDeadline{};
         while (code == MOSQ_ERR_SUCCESS) {
             code = mosquitto_loop(m_client, kLoopTimeoutMs, 1);
@@ -106,8 +130,10 @@ void BrokerConnection::run()
         m_online = false;
         if (m_finishing)
             break;
-        const bool takenOver = m_takenOver.exchange(false);
-        if (m_acceptedThisTime && !takenOver)
+        const auto lasted = std::chrono::steady_clock::now() - m_acceptedAt.load();
+        const bool takenOver =
+            m_takenOver.exchange(false) || (m_acceptedThisTime && !m_clientId.isEmpty() && lasted < kShortSession);
+        if (m_acceptedThisTime && lasted >= kSteadySession)
             delay = kFirstDelaySeconds;
         QString why;
         {
@@ -115,18 +141,30 @@ void BrokerConnection::run()
             why = m_refusal.isEmpty() ? reason(code) : m_refusal;
             m_refusal.clear();
         }
+        if (code == MOSQ_ERR_TLS && !m_acceptedThisTime) {
+            const QString tlsWhy = TlsProbe::failure(m_host, m_port, m_caFile);
+            if (!tlsWhy.isEmpty())
+                why =
+                    QStringLiteral("TLS: %1; the broker's certificate was checked against %2 for the name %3")
+                        .arg(tlsWhy, m_caFile.isEmpty() ? QStringLiteral("the system's trusted authorities") : m_caFile,
+                             QString::fromUtf8(m_host));
+        }
         if (takenOver)
-            emit stateChanged(QStringLiteral("%1: another client connected with the same client ID and the broker "
-                                             "dropped this one; give each bridge its own client_id. Trying again "
-                                             "in %2 s")
+            emit stateChanged(QStringLiteral("%1: the broker dropped this session %2 s after accepting it: another "
+                                             "client connected with the same client ID '%3'; give each bridge its "
+                                             "own client_id. Trying again in %4 s")
                                   .arg(where())
-                                  .arg(delay));
+                                  .arg(std::chrono::duration_cast<std::chrono::seconds>(lasted).count())
+                                  .arg(m_clientId)
+                                  .arg(delay),
+                              true);
         else
             emit stateChanged(
                 QStringLiteral("%1: %2 (%3); trying again with back-off up to %4 s")
                     .arg(where(),
                          m_acceptedThisTime ? QStringLiteral("connection lost") : QStringLiteral("cannot connect"), why)
-                    .arg(kLongestDelaySeconds));
+                    .arg(kLongestDelaySeconds),
+                true);
         waitBeforeRetry(delay);
         delay = std::min(delay * 2, kLongestDelaySeconds);
     }
@@ -148,8 +186,9 @@ void BrokerConnection::onConnect(mosquitto *, void *self, int code)
         return;
     }
     connection->m_acceptedThisTime = true;
+    connection->m_acceptedAt = std::chrono::steady_clock::now();
     connection->m_online = true;
-    emit connection->stateChanged(QStringLiteral("%1: connected").arg(connection->where()));
+    emit connection->stateChanged(QStringLiteral("%1: connected").arg(connection->where()), false);
     emit connection->connected();
 }
 
@@ -162,19 +201,39 @@ void BrokerConnection::onDisconnect(mosquitto *, void *self, int code, const mqt
 void BrokerConnection::onMessage(mosquitto *, void *self, const mosquitto_message *message)
 {
     auto *connection = static_cast<BrokerConnection *>(self);
+    // Checked before anything is copied.
+    if (message->payloadlen > kLongestPayload)
+        return connection->drop(connection->m_droppedTooLong);
+    if (connection->m_waiting >= kMostWaiting)
+        return connection->drop(connection->m_droppedTooMany);
+    ++connection->m_waiting;
     emit connection->messageArrived(QString::fromUtf8(message->topic),
                                     QByteArray(static_cast<const char *>(message->payload), message->payloadlen),
                                     message->retain);
 }
 
-void BrokerConnection::publish(const QString &topic, const QByteArray &payload)
+void BrokerConnection::drop(std::atomic<int> &counter)
+{
+    ++counter;
+    if (!m_dropsSignalled.exchange(true))
+        emit messagesDropped();
+}
+
+BrokerConnection::Dropped BrokerConnection::takeDropped()
+{
+    m_dropsSignalled = false;
+    return {m_droppedTooLong.exchange(0), m_droppedTooMany.exchange(0)};
+}
+
+void BrokerConnection::publish(const QString &topic, const QByteArray &payload, Delivery delivery)
 {
     // The client library would queue it for the next connection, after
     // which it is stale: connected() republishes everything anyway.
     if (!m_online)
         return;
     const QByteArray name = topic.toUtf8();
-    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), kQos, true);
+    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
+                      delivery == Delivery::Acknowledged ? kQos : 0, true);
 }
 
 void BrokerConnection::clearRetained(const QString &topic) { publish(topic, QByteArray()); }

@@ -8,8 +8,11 @@
 #include <QFileDevice>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -190,13 +193,26 @@ void SettingsFile::load(const QString &path, BridgeSettings &settings)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(
             QStringLiteral("%1: cannot read the configuration: %2").arg(path, file.errorString()).toStdString());
+    // The mode of the file opened, not of whatever the name leads to later.
+    struct stat info;
+    if (::fstat(file.handle(), &info) != 0)
+        throw Error(QStringLiteral("%1: cannot examine the configuration: %2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
+                        .toStdString());
+    const QString mode = QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    // Whoever may change the file chooses the broker and what the board does.
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        throw Error(QStringLiteral("%1 has mode %2: users other than its owner may change it, and with it which "
+                                   "broker drives the board; make it writable by its owner alone with: chmod "
+                                   "go-w %1")
+                        .arg(path, mode)
+                        .toStdString());
     BridgeSettings read = settings;
     apply(QString::fromUtf8(file.readAll()), path, read);
-    const auto othersMayRead = QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (!read.password.isEmpty() && (file.permissions() & othersMayRead))
-        throw Error(QStringLiteral("%1 holds a password and other users can read it; "
+    if (!read.password.isEmpty() && (info.st_mode & (S_IRGRP | S_IROTH)))
+        throw Error(QStringLiteral("%1 has mode %2 and holds a password that other users can read; "
                                    "make it yours alone with: chmod 600 %1")
-                        .arg(path)
+                        .arg(path, mode)
                         .toStdString());
     settings = read;
 }

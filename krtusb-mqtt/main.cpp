@@ -3,6 +3,7 @@
 #include "ExitStatus.h"
 #include "ProgramCommandLine.h"
 #include "SettingsFile.h"
+#include "StateLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,7 +12,7 @@
 
 namespace {
 
-void complain(const char *what) { std::fprintf(stderr, "krtusb-mqtt: %s\n", what); }
+void complain(const char *what) { StateLog::write(StateLog::Priority::Error, QString::fromLocal8Bit(what)); }
 
 } // namespace
 

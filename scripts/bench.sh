@@ -211,6 +211,41 @@ done
   echo
 } >>"$results"
 
+# mqtt_latency [BROKER_SETTING]: krtusb-mqtt on a mosquitto of its own on
+# loopback, with one more line in the broker's configuration.
+mqtt_latency() {
+  local port=18830 broker bridge
+  while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+  printf 'listener %s 127.0.0.1\nallow_anonymous true\n%s\n' "$port" "${1:-}" >"$work/mosquitto.conf"
+  /usr/sbin/mosquitto -c "$work/mosquitto.conf" 2>/dev/null &
+  broker=$!
+  printf 'host = 127.0.0.1\nport = %s\nbase_topic = bench/board\nnames_file = %s\n' "$port" "$work/names.INI" \
+    >"$work/krtusb-mqtt.conf"
+  chmod 600 "$work/krtusb-mqtt.conf"
+  sleep 0.5
+  "$build/krtusb-mqtt/krtusb-mqtt" --config "$work/krtusb-mqtt.conf" 2>/dev/null &
+  bridge=$!
+  sleep 1.5
+  "$bin/mqtt_latency" 127.0.0.1 "$port" bench/board 1000 || echo "bench: mqtt_latency failed" >&2
+  kill "$bridge" "$broker"
+  wait "$bridge" "$broker" 2>/dev/null || true
+}
+
+{
+  echo "### krtusb-mqtt: command to confirming state message (mqtt_latency)"
+  echo
+  echo "1,000 commands on …/output/3/set, each timed to its …/output/3/state; the broker's own"
+  echo "round trip (publish to delivery, same clients) measured in turns with them. Milliseconds."
+  echo
+  echo "| broker | path | median | p99 |"
+  echo "|---|---|---|---|"
+  for setting in "" "set_tcp_nodelay true"; do
+    mqtt_latency "$setting" | awk -v b="${setting:-defaults}" \
+      '{ printf "| %s | %s | %s | %s |\n", b, $1 == "broker" ? "broker round trip" : "bridge, command to state", $2, $3 }'
+  done
+  echo
+} >>"$results"
+
 {
   echo "### The virtual board's calls (krtusb_bench)"
   echo

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
   qt6-wayland weston xwayland
   desktop-file-utils appstream groff-base
-  libmosquitto-dev mosquitto mosquitto-clients openssl
+  libmosquitto-dev libssl-dev libsystemd-dev mosquitto mosquitto-clients openssl
   dpkg-dev lintian file systemd bash-completion
   "$@"
 )

@@ -9,10 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace { } // namespace
 
-// A port the system had free a moment ago.
-int freePort()
+int TestBroker::freePort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -24,6 +23,8 @@ int freePort()
     close(fd);
     return ntohs(address.sin_port);
 }
+
+namespace {
 
 bool run(const QString &program, const QStringList &arguments, const QString &folder)
 {

@@ -14,6 +14,8 @@ class TestBroker
 public:
     // Where the mosquitto programs are; empty when they are not installed.
     static QString missingProgram();
+    // A loopback port the system had free a moment ago.
+    static int freePort();
 
     explicit TestBroker(const QString &folder);
     ~TestBroker();

@@ -2,9 +2,16 @@
 // board of a state file of this test alone.
 #include "TestBoardFiles.h"
 #include "TestBroker.h"
+#include "TestClient.h"
+#include "krtusb/krtusb.h"
 
 #include <QtTest>
+#include <atomic>
 #include <csignal>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 
 namespace {
 
@@ -37,10 +44,45 @@ Run runProgram(const QString &program, const QStringList &arguments)
     return run;
 }
 
-// Output bit n as `krtusb read` reports it (1 = de-energised).
-int outputBit(int n)
+bool openssl(const QStringList &arguments, const QString &folder)
 {
-    const Run run = runProgram(KRTUSB_CLI_PATH, {"read", "0", "--json"});
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start("openssl", arguments);
+    return process.waitForFinished(20000) && process.exitCode() == 0;
+}
+
+// A certificate for 127.0.0.1 from the test broker's CA that expired in
+// 2020, and a CA of its own that signed nothing the broker has.
+bool makeBadCertificates(const QString &folder)
+{
+    QFile config(folder + "/expired.cnf");
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    config.write("[ca]\ndefault_ca = test\n[test]\ndatabase = index.txt\nnew_certs_dir = .\nserial = serial\n"
+                 "default_md = sha256\npolicy = any\ncopy_extensions = copy\n[any]\ncommonName = supplied\n");
+    config.close();
+    QFile(folder + "/index.txt").open(QIODevice::WriteOnly);
+    QFile serial(folder + "/serial");
+    serial.open(QIODevice::WriteOnly);
+    serial.write("1000\n");
+    serial.close();
+    return openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "expired.key", "-out",
+                    "expired.csr"},
+                   folder)
+        && openssl({"ca", "-batch", "-config", "expired.cnf", "-cert", "ca.pem", "-keyfile", "ca.key", "-in",
+                    "expired.csr", "-out", "expired.pem", "-startdate", "20200101000000Z", "-enddate",
+                    "20200102000000Z", "-extfile", "server.ext", "-notext"},
+                   folder)
+        && openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=other CA", "-keyout",
+                    "other-ca.key", "-out", "other-ca.pem"},
+                   folder);
+}
+
+// Output bit n as `krtusb read` reports it (1 = de-energised).
+int outputBit(int n, int device = 0)
+{
+    const Run run = runProgram(KRTUSB_CLI_PATH, {"read", QString::number(device), "--json"});
     return QJsonDocument::fromJson(run.out.toUtf8()).object()["outputBits"][n].toInt();
 }
 
@@ -74,8 +116,18 @@ private slots:
     void secondBridgeForTheBoardIsRefused();
     void pulseEndsOnTimeAndOnStop();
     void interlockKeepsGroupApart();
+    void pulseLastsItsTimeInStateMessages();
+    void twoBoardsTwoBridgesStayApart();
+    void sharedClientIdBacksOffAndKeepsTheServedBoardOnline();
+    void interlockHoldsUnderABurstOfCommands();
+    void serviceManagerHearsReadyWatchdogAndStopping();
+    void floodsAreBoundedAndTheNextCommandWorks();
+    void tlsFailuresNameTheirCause_data();
+    void tlsFailuresNameTheirCause();
 
 private:
+    // A second bridge, for device 1, with its output on the test's.
+    bool startSecondBridge(QProcess &bridge, const QStringList &extraArguments);
     QString writeConfig(const QByteArray &extra,
                         QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     bool startBridge(const QStringList &extraArguments = {}, const QByteArray &extraConfig = {});
@@ -413,6 +465,345 @@ void TestKrtusbMqttBroker::interlockKeepsGroupApart()
     m_broker->publish("krtusb/VA-0001/output/1/set", "ON");
     QTRY_COMPARE_WITH_TIMEOUT(outputBit(1), 0, kSettleMs);
     QCOMPARE(outputBit(0), 1);
+}
+
+bool TestKrtusbMqttBroker::startSecondBridge(QProcess &bridge, const QStringList &extraArguments)
+{
+    bridge.setProcessChannelMode(QProcess::MergedChannels);
+    bridge.start(KRTUSB_MQTT_PATH,
+                 QStringList{"--config", m_board->folder() + "/krtusb-mqtt.conf", "--device", "1"} + extraArguments);
+    return bridge.waitForStarted();
+}
+
+void TestKrtusbMqttBroker::pulseLastsItsTimeInStateMessages()
+{
+    QVERIFY(startBridge());
+    TestClient client(m_broker->port(), "krtusb/VA-0001/output/3/state");
+    QVERIFY(client.start());
+    // Commands from a connection of their own: the broker's acknowledgement
+    // of one would hold back the state messages on the same connection
+    // (the broker does not set TCP_NODELAY) by the client's delayed ACK.
+    TestClient commands(m_broker->port(), "krtusb/VA-0001/info");
+    QVERIFY(commands.start());
+    const QString state = "krtusb/VA-0001/output/3/state";
+    QVERIFY(client.waitFor(state, "OFF"));
+    // Far from the 20 ms of an idle machine, but a wrong length shows.
+    for (const int ms : {300, 1000}) {
+        const int from = int(client.messages().size());
+        commands.publish("krtusb/VA-0001/output/3/pulse", QByteArray::number(ms));
+        const auto on = client.waitFor(state, "ON", from);
+        QVERIFY(on);
+        const auto off = client.waitFor(state, "OFF", from, std::chrono::milliseconds(ms + kSettleMs));
+        QVERIFY(off);
+        const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(off->arrived - on->arrived).count();
+        QVERIFY2(lasted >= ms - 20 && lasted <= ms * 2, qPrintable(QString("lasted %1 ms").arg(lasted)));
+    }
+
+    // The command line's pulse, ended early, leaves the output off.
+    QProcess pulse;
+    pulse.start(KRTUSB_CLI_PATH, {"pulse", "0", "3", "60000"});
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(3), 0, kSettleMs);
+    ::kill(pulse.processId(), SIGTERM);
+    QVERIFY(pulse.waitForFinished(kSettleMs));
+    QCOMPARE(pulse.exitCode(), 128 + SIGTERM);
+    QCOMPARE(outputBit(3), 1);
+    QVERIFY(client.waitFor(state, "OFF", int(client.messages().size()) - 1));
+}
+
+void TestKrtusbMqttBroker::twoBoardsTwoBridgesStayApart()
+{
+    m_board->useConfig("device 0 serial=VA-0001\ndevice 1 serial=VA-0002\n");
+    TestClient client(m_broker->port(), "#");
+    QVERIFY(client.start());
+    QVERIFY(startBridge({"--device", "0"}));
+    QProcess second;
+    QVERIFY(startSecondBridge(second, {}));
+    QVERIFY(client.waitFor("krtusb/VA-0002/availability", "online"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retainedLines("homeassistant/#", 66).size(), 64, kSettleMs);
+
+    // Every topic and ID of one bridge names its own board only.
+    QSet<QString> ids;
+    for (const QString &line : m_broker->retainedLines("homeassistant/#", 64)) {
+        const QString topic = line.section(' ', 0, 0);
+        const QJsonObject config = QJsonDocument::fromJson(line.section(' ', 1).toUtf8()).object();
+        const QString board = topic.contains("VA-0001") ? "VA-0001" : "VA-0002";
+        QVERIFY2(topic.contains(board) && !topic.contains(board == "VA-0001" ? "VA-0002" : "VA-0001"),
+                 qPrintable(topic));
+        const QString id = config["unique_id"].toString();
+        QVERIFY2(id.contains(board) && !ids.contains(id), qPrintable(id));
+        ids.insert(id);
+        QVERIFY2(config["state_topic"].toString().startsWith("krtusb/" + board + "/"), qPrintable(line));
+        QCOMPARE(config["device"]["identifiers"].toArray().first().toString().contains(board), true);
+    }
+    QCOMPARE(ids.size(), 64);
+
+    client.publish("krtusb/VA-0001/output/9/set", "ON");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(9, 0), 0, kSettleMs);
+    client.publish("krtusb/VA-0002/output/4/set", "TOGGLE");
+    QTRY_COMPARE_WITH_TIMEOUT(outputBit(4, 1), 0, kSettleMs);
+    QVERIFY(client.waitFor("krtusb/VA-0002/output/4/state", "ON"));
+    QCOMPARE(outputBit(9, 1), 1);
+    QCOMPARE(outputBit(4, 0), 1);
+
+    second.terminate();
+    QVERIFY(second.waitForFinished(kSettleMs));
+    QVERIFY(client.waitFor("krtusb/VA-0002/availability", "offline"));
+    QCOMPARE(m_broker->retained("krtusb/VA-0001/availability"), "online");
+    for (const TestClient::Message &message : client.messages())
+        QVERIFY2(!(message.topic == "krtusb/VA-0001/availability" && message.payload == "offline"),
+                 "the other bridge's end took this board offline");
+}
+
+void TestKrtusbMqttBroker::sharedClientIdBacksOffAndKeepsTheServedBoardOnline()
+{
+    // Two hosts that kept one base topic and one client ID: whichever
+    // bridge the broker dropped last, the other one serves the topic.
+    m_board->useConfig("device 0 serial=VA-0001\ndevice 1 serial=VA-0002\n");
+    TestClient client(m_broker->port(), "shared/availability");
+    QVERIFY(client.start());
+    const QByteArray settings = "client_id = krtusb-test\nbase_topic = shared\n";
+    m_bridge.setProcessChannelMode(QProcess::MergedChannels);
+    m_bridge.start(KRTUSB_MQTT_PATH, {"--config", writeConfig(settings), "--device", "0"});
+    QVERIFY(client.waitFor("shared/availability", "online"));
+    QProcess second;
+    QVERIFY(startSecondBridge(second, {}));
+
+    QByteArray log;
+    for (QDeadlineTimer watched(8000); !watched.hasExpired();) {
+        m_bridge.waitForReadyRead(50);
+        second.waitForReadyRead(50);
+        log += m_bridge.readAll() + second.readAll();
+    }
+    QVERIFY2(log.contains("another client connected with the same client ID"), log.constData());
+    // Each drop doubles the wait: 1, 2, 4 s. Taking over from each other
+    // at once gave dozens a second.
+    const QList<TestClient::Message> messages = client.messages();
+    const auto connections = std::count_if(messages.begin(), messages.end(), [](const TestClient::Message &message) {
+        return message.payload == "online";
+    });
+    QVERIFY2(connections >= 2 && connections <= 7, qPrintable(QString("%1 connections").arg(connections)));
+    // An offline that the drop publishes comes before the other's online.
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (messages[i].payload != "offline" || messages[i].retained)
+            continue;
+        const bool answered = i + 1 < messages.size() && messages[i + 1].payload == "online"
+            && messages[i + 1].arrived - messages[i].arrived < std::chrono::seconds(1);
+        QVERIFY2(answered, qPrintable(QString("offline %1 of %2 not followed by online").arg(i).arg(messages.size())));
+    }
+    second.terminate();
+    QVERIFY(second.waitForFinished(kSettleMs));
+}
+
+void TestKrtusbMqttBroker::interlockHoldsUnderABurstOfCommands()
+{
+    QVERIFY(startBridge({}, "interlock = 0,1,2 5,6\n"));
+    TestClient client(m_broker->port(), "krtusb/VA-0001/output/+/state");
+    QVERIFY(client.start());
+
+    std::atomic<bool> reading = true;
+    std::atomic<int> reads = 0;
+    std::atomic<int> together = 0;
+    std::thread reader([&] {
+        while (reading) {
+            std::array<uint8_t, 4> bytes{};
+            if (DIO_ReadAll(0, bytes.data()) == KRTUSB_OK) {
+                const uint16_t energized = uint16_t(~(bytes[0] | bytes[1] << 8));
+                if (std::popcount(unsigned(energized & 0x07)) > 1 || std::popcount(unsigned(energized & 0x60)) > 1)
+                    ++together;
+                ++reads;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    QRandomGenerator random(25);
+    const QList<int> outputs{0, 1, 2, 5, 6};
+    const QList<QByteArray> commands{"ON", "OFF", "TOGGLE", "0", "1"};
+    for (int i = 0; i < 200; ++i) {
+        const int output = outputs[random.bounded(outputs.size())];
+        if (random.bounded(5) == 0)
+            client.publish(QString("krtusb/VA-0001/output/%1/pulse").arg(output),
+                           QByteArray::number(random.bounded(1, 30)));
+        else
+            client.publish(QString("krtusb/VA-0001/output/%1/set").arg(output),
+                           commands[random.bounded(commands.size())]);
+    }
+    // Queued after the burst, so done once the bridge has carried it out.
+    client.publish("krtusb/VA-0001/output/15/set", "ON");
+    const bool done = bool(client.waitFor("krtusb/VA-0001/output/15/state", "ON", 0, std::chrono::seconds(30)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the last pulses end
+    reading = false;
+    reader.join();
+    QVERIFY(done);
+    QVERIFY2(reads > 50, qPrintable(QString("%1 reads").arg(reads)));
+    QCOMPARE(together.load(), 0);
+}
+
+void TestKrtusbMqttBroker::serviceManagerHearsReadyWatchdogAndStopping()
+{
+    // systemd's side: a datagram socket for the notifications, and the
+    // journal's stream variable naming the bridge's standard error.
+    const QByteArray socketPath = QFile::encodeName(m_dir->filePath("notify"));
+    const int notify = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    QVERIFY(notify >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ::unlink(socketPath.constData());
+    QCOMPARE(::bind(notify, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QProcess bridge;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("NOTIFY_SOCKET", QString::fromLocal8Bit(socketPath));
+    environment.insert("WATCHDOG_USEC", "200000");
+    bridge.setProcessEnvironment(environment);
+    bridge.setProcessChannelMode(QProcess::SeparateChannels);
+    bridge.start("/bin/sh",
+                 {"-c", "JOURNAL_STREAM=$(stat -L -c %d:%i /proc/self/fd/2) exec \"$0\" \"$@\"", KRTUSB_MQTT_PATH,
+                  "--config", writeConfig({})});
+    QStringList heard;
+    const auto hear = [&](const QString &what) {
+        for (QDeadlineTimer deadline(kSettleMs); !deadline.hasExpired();) {
+            if (heard.contains(what))
+                return true;
+            pollfd ready{notify, POLLIN, 0};
+            if (::poll(&ready, 1, 100) == 1) {
+                char buffer[512];
+                const ssize_t n = ::recv(notify, buffer, sizeof buffer, 0);
+                if (n > 0)
+                    heard += QString::fromUtf8(buffer, n).split('\n');
+            }
+        }
+        return heard.contains(what);
+    };
+    QVERIFY2(hear("READY=1"), qPrintable(heard.join('|')));
+    QVERIFY2(heard.contains("STATUS=board VA-0001 on topics krtusb/VA-0001/…"), qPrintable(heard.join('|')));
+    heard.clear();
+    QVERIFY2(hear("WATCHDOG=1"), qPrintable(heard.join('|')));
+    bridge.terminate();
+    QVERIFY(hear("STOPPING=1"));
+    QVERIFY(bridge.waitForFinished(kSettleMs));
+    ::close(notify);
+    const QByteArray log = bridge.readAllStandardError();
+    QVERIFY2(log.startsWith("<6>device 0 (USB-VARN-16, board ID VA-0001) on topics krtusb/VA-0001/"), log.constData());
+    for (const QByteArray &line : log.split('\n'))
+        QVERIFY2(line.isEmpty() || QRegularExpression("^<[3-6]>").match(QString::fromUtf8(line)).hasMatch(),
+                 line.constData());
+}
+
+void TestKrtusbMqttBroker::floodsAreBoundedAndTheNextCommandWorks()
+{
+    m_bridge.setProcessChannelMode(QProcess::MergedChannels);
+    m_bridge.start(KRTUSB_MQTT_PATH, {"--config", writeConfig({})});
+    QTRY_COMPARE_WITH_TIMEOUT(m_broker->retained("krtusb/VA-0001/availability"), QByteArray("online"), kSettleMs);
+    TestClient states(m_broker->port(), "krtusb/VA-0001/output/5/state");
+    QVERIFY(states.start());
+    TestClient sender(m_broker->port(), "krtusb/VA-0001/info");
+    QVERIFY(sender.start());
+    QElapsedTimer flooding;
+    flooding.start();
+
+    sender.publish("krtusb/VA-0001/output/1/set", QByteArray(50 * 1024 * 1024, 'N'));
+    sender.publish("krtusb/VA-0001/output/1/set", "ON" + QByteArray(300, ' '));
+    for (int i = 0; i < 20000; ++i)
+        sender.publish("krtusb/VA-0001/output/2/set", "junk");
+    // The broker keeps at most 1000 messages queued for a slow client and
+    // drops the rest, so the command is repeated until the flood has drained.
+    bool switched = false;
+    for (int attempt = 0; attempt < 30 && !switched; ++attempt) {
+        sender.publish("krtusb/VA-0001/output/5/set", "ON");
+        switched = bool(states.waitFor("krtusb/VA-0001/output/5/state", "ON", 0, std::chrono::seconds(2)));
+    }
+    QVERIFY(switched);
+    const qint64 seconds = flooding.elapsed() / 1000;
+
+    QFile status(QString("/proc/%1/status").arg(m_bridge.processId()));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmHWM:");
+    const QByteArray peak = text.mid(at, text.indexOf('\n', at) - at);
+    const qint64 peakKb = peak.mid(6).trimmed().split(' ').value(0).toLongLong();
+    QVERIFY2(peakKb > 0 && peakKb < 64 * 1024, peak.constData());
+    QCOMPARE(outputBit(1), 1);
+    QCOMPARE(outputBit(2), 1);
+
+    // The held-back count comes a second after the last line of its kind.
+    QByteArray log;
+    for (QDeadlineTimer deadline(kSettleMs); !deadline.hasExpired() && !log.contains("more like it not logged");) {
+        m_bridge.waitForReadyRead(100);
+        log += m_bridge.readAll();
+    }
+    const QList<QByteArray> lines = log.split('\n');
+    const auto junkLines = std::count_if(lines.cbegin(), lines.cend(),
+                                         [](const QByteArray &line) { return line.contains("send ON, OFF"); });
+    QVERIFY2(junkLines >= 2 && junkLines <= seconds + 3, log.right(2000).constData());
+    QVERIFY2(log.contains("more like it not logged: send ON, OFF"), log.right(2000).constData());
+}
+
+void TestKrtusbMqttBroker::tlsFailuresNameTheirCause_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("listener"); // the broker's TLS or plain port, or an expired certificate's server
+    QTest::addColumn<QString>("caFile");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unknown CA")
+        << "127.0.0.1"
+        << "tls"
+        << "other-ca.pem"
+        << "TLS: self-signed certificate in certificate chain; the broker's certificate was checked "
+           "against FOLDER/other-ca.pem for the name 127.0.0.1";
+    QTest::newRow("expired") << "127.0.0.1"
+                             << "expired"
+                             << "ca.pem"
+                             << "TLS: certificate has expired; the broker's certificate was checked against "
+                                "FOLDER/ca.pem for the name 127.0.0.1";
+    QTest::newRow("host name mismatch") << "localhost"
+                                        << "tls"
+                                        << "ca.pem"
+                                        << "TLS: hostname mismatch; the broker's certificate was checked against "
+                                           "FOLDER/ca.pem for the name localhost";
+    QTest::newRow("not TLS") << "127.0.0.1"
+                             << "plain"
+                             << "ca.pem"
+                             << "TLS: no TLS handshake: the broker closed the connection; is port";
+}
+
+void TestKrtusbMqttBroker::tlsFailuresNameTheirCause()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, listener);
+    QFETCH(QString, caFile);
+    QFETCH(QString, expected);
+    const QString folder = m_dir->path();
+    QVERIFY(QFile::exists(folder + "/ca.pem")); // made by the broker's start
+    if (!QFile::exists(folder + "/expired.pem"))
+        QVERIFY(makeBadCertificates(folder));
+    QProcess server;
+    int port = listener == "tls" ? m_broker->tlsPort() : m_broker->port();
+    if (listener == "expired") {
+        port = TestBroker::freePort();
+        server.setWorkingDirectory(folder);
+        server.start("openssl",
+                     {"s_server", "-quiet", "-accept", QString("127.0.0.1:%1").arg(port), "-cert", "expired.pem",
+                      "-key", "expired.key"});
+        QVERIFY(server.waitForStarted());
+    }
+    m_bridge.setProcessChannelMode(QProcess::MergedChannels);
+    m_bridge.start(KRTUSB_MQTT_PATH,
+                   {"--config",
+                    writeConfig(QString("host = %1\nport = %2\ntls = on\nca_file = %3/%4\n")
+                                    .arg(host)
+                                    .arg(port)
+                                    .arg(folder, caFile)
+                                    .toUtf8())});
+    QByteArray log;
+    for (QDeadlineTimer deadline(kSettleMs * 2); !deadline.hasExpired() && !log.contains("TLS");) {
+        m_bridge.waitForReadyRead(100);
+        log += m_bridge.readAll();
+    }
+    m_bridge.waitForReadyRead(200);
+    log += m_bridge.readAll();
+    QVERIFY2(log.contains(expected.replace("FOLDER", folder).toUtf8()), log.constData());
+    server.kill();
+    server.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbMqttBroker)

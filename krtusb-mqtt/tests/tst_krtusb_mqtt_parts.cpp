@@ -4,10 +4,12 @@
 #include "Interlock.h"
 #include "Discovery.h"
 #include "SettingsFile.h"
+#include "StateLog.h"
 #include "SwitchCommand.h"
 #include "Topics.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestKrtusbMqttParts : public QObject
 {
@@ -17,7 +19,10 @@ private slots:
     void settingsFileIsRead();
     void badSettingsNameFileAndLine_data();
     void badSettingsNameFileAndLine();
-    void passwordFileOthersCanReadIsRefused();
+    void logLinesCarryJournalPriorities_data();
+    void logLinesCarryJournalPriorities();
+    void settingsFileOthersMayChangeIsRefused_data();
+    void settingsFileOthersMayChangeIsRefused();
     void commandLineOverridesFile();
     void commandTopics_data();
     void commandTopics();
@@ -91,32 +96,70 @@ void TestKrtusbMqttParts::badSettingsNameFileAndLine()
     }
 }
 
-void TestKrtusbMqttParts::passwordFileOthersCanReadIsRefused()
+void TestKrtusbMqttParts::logLinesCarryJournalPriorities_data()
 {
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("toJournal");
+    QTest::addColumn<QByteArray>("written");
+    using P = StateLog::Priority;
+    QTest::newRow("error") << int(P::Error) << "refused" << true << QByteArray("<3>refused\n");
+    QTest::newRow("warning") << int(P::Warning) << "lost" << true << QByteArray("<4>lost\n");
+    QTest::newRow("notice") << int(P::Notice) << "note" << true << QByteArray("<5>note\n");
+    QTest::newRow("info") << int(P::Info) << "connected" << true << QByteArray("<6>connected\n");
+    QTest::newRow("terminal") << int(P::Error) << "refused" << false << QByteArray("krtusb-mqtt: refused\n");
+    // A payload with a newline must not make a second line of no priority.
+    QTest::newRow("newline inside") << int(P::Warning) << "a\n<3>b" << true << QByteArray("<4>a <3>b\n");
+}
+
+void TestKrtusbMqttParts::logLinesCarryJournalPriorities()
+{
+    QFETCH(int, priority);
+    QFETCH(QString, line);
+    QFETCH(bool, toJournal);
+    QFETCH(QByteArray, written);
+    QCOMPARE(StateLog::formatted(StateLog::Priority(priority), line, toJournal), written);
+}
+
+void TestKrtusbMqttParts::settingsFileOthersMayChangeIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("refusal"); // empty: accepted
+    const QByteArray plain = "host = h\n";
+    const QByteArray secret = "host = h\npassword = secret\n";
+    QTest::newRow("0600 with a password") << secret << 0600 << "";
+    QTest::newRow("0400 with a password") << secret << 0400 << "";
+    QTest::newRow("0644 without a password") << plain << 0644 << "";
+    QTest::newRow("0640 with a password") << secret << 0640 << "has mode 0640 and holds a password";
+    QTest::newRow("0604 with a password") << secret << 0604 << "has mode 0604 and holds a password";
+    QTest::newRow("0602 without a password") << plain << 0602 << "has mode 0602: users other than its owner";
+    QTest::newRow("0620 without a password") << plain << 0620 << "has mode 0620: users other than its owner";
+    QTest::newRow("0622 with a password") << secret << 0622 << "has mode 0622: users other than its owner";
+    QTest::newRow("0666 without a password") << plain << 0666 << "has mode 0666: users other than its owner";
+}
+
+void TestKrtusbMqttParts::settingsFileOthersMayChangeIsRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, mode);
+    QFETCH(QString, refusal);
     QTemporaryDir dir;
     const QString path = dir.filePath("k.conf");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("host = h\npassword = secret\n");
+    file.write(text);
     file.close();
-    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-    for (const auto others : {QFileDevice::ReadGroup, QFileDevice::ReadOther}) {
-        QVERIFY(file.setPermissions(owner | others));
-        BridgeSettings settings;
-        try {
-            SettingsFile::load(path, settings);
-            QFAIL("a password others can read was accepted");
-        } catch (const SettingsFile::Error &e) {
-            QVERIFY2(QString::fromUtf8(e.what()).contains("chmod 600 " + path), e.what());
-        }
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    BridgeSettings settings;
+    try {
+        SettingsFile::load(path, settings);
+        QVERIFY2(refusal.isEmpty(), "refused file accepted");
+        QCOMPARE(settings.host, "h");
+    } catch (const SettingsFile::Error &e) {
+        QVERIFY2(!refusal.isEmpty() && QString::fromUtf8(e.what()).startsWith(path + " " + refusal), e.what());
         QCOMPARE(settings.host, "localhost");
     }
-
-    QVERIFY(file.setPermissions(owner));
-    BridgeSettings settings;
-    SettingsFile::load(path, settings);
-    QCOMPARE(settings.password, "secret");
 }
 
 void TestKrtusbMqttParts::commandLineOverridesFile()

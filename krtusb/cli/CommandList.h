@@ -38,6 +38,12 @@ inline constexpr std::array kCommands{
                  "bit 'read' shows), toggle switches it over. OUTPUT is 0 to 15 or its\n"
                  "channel name.",
                  &Commands::write},
+    CommandEntry{"pulse", "DEVICE OUTPUT MS [--names FILE]",
+                 "energize an output for MS milliseconds, then de-energize it",
+                 "Runs until the pulse ends; MS is 1 to 3600000. Ctrl+C, SIGTERM or SIGHUP\n"
+                 "de-energize the output at once and end with status 128 + the signal's\n"
+                 "number (130 for Ctrl+C). OUTPUT is 0 to 15 or its channel name.",
+                 &Commands::pulse},
     CommandEntry{"port", "DEVICE MASK", "set all 16 outputs from a mask such as 0xFF00",
                  "Bit n of the 16-bit MASK is output n, as 'read' shows it:\n"
                  "0 = energized/on, 1 = de-energized/off. The outputs whose bit differs\n"

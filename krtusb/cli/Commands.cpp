@@ -11,6 +11,7 @@
 #include "NumberArgument.h"
 #include "NumberText.h"
 #include "StatePath.h"
+#include "StopSignals.h"
 #include "TerminalText.h"
 #include "Watcher.h"
 #include "krtusb/krtusb.h"
@@ -23,6 +24,9 @@
 namespace krtusb {
 
 namespace {
+
+// An hour, as the MQTT bridge's pulse topic takes.
+constexpr uint32_t kLongestPulseMs = 3600000;
 
 int exitCodeFor(uint32_t status)
 {
@@ -256,6 +260,21 @@ int Commands::write(Arguments &arguments)
     // The truth values programs pass: -1 for a 1 bit.
     check(DIO_Write1(device, output, outputBit(value, present, typed) ? -1 : 0), device, "write");
     return kExitOk;
+}
+
+int Commands::pulse(Arguments &arguments)
+{
+    const int32_t device = parseDevice(arguments.next("device index"));
+    const int32_t output = namesFor(arguments).channel(arguments.next("output"), ChannelKind::Output);
+    const uint32_t ms = NumberArgument{"pulse length in ms", 1, kLongestPulseMs}.parse(arguments.next("milliseconds"));
+    arguments.finish();
+    // Taken before the output is energized: from then on a stop signal
+    // ends the pulse, it never leaves the output on.
+    const StopSignals stopSignals;
+    check(DIO_Write1(device, output, 0), device, "write");
+    const int signal = stopSignals.waitFor(std::chrono::milliseconds(ms));
+    check(DIO_Write1(device, output, -1), device, "write");
+    return signal == 0 ? kExitOk : kExitSignalBase + signal;
 }
 
 int Commands::port(Arguments &arguments)

@@ -35,6 +35,7 @@ public:
     int read(Arguments &arguments);
     int get(Arguments &arguments);
     int write(Arguments &arguments);
+    int pulse(Arguments &arguments);
     int port(Arguments &arguments);
     int setInput(Arguments &arguments);
     int names(Arguments &arguments);

@@ -13,15 +13,30 @@ namespace krtusb {
 namespace {
 
 constexpr std::string_view kMagic = "KRTUSBST";
-constexpr uint32_t kVersion = 3;
 constexpr std::size_t kHeaderSize = 32;
-constexpr std::size_t kSlotSize = 112;
 constexpr std::size_t kNameOffset = 12;
 // A length byte, then the serial number.
 constexpr std::size_t kSerialOffset = kNameOffset + kMaxNameLength + 1;
-constexpr std::size_t kConfigNameOffset = kHeaderSize + kSlotCount * kSlotSize;
 constexpr std::size_t kMaxConfigNameLength = 255;
-constexpr std::size_t kChecksumOffset = kStateFileSize - 4;
+
+// What changed between the versions is the size of a slot: version 2 had
+// 80 bytes and no serial number. Files of an older version are read as they
+// are and written in the current one at the next change.
+struct Layout
+{
+    uint32_t version;
+    std::size_t slotSize;
+
+    constexpr std::size_t configNameOffset() const { return kHeaderSize + kSlotCount * slotSize; }
+    constexpr std::size_t fileSize() const { return configNameOffset() + kMaxConfigNameLength + 1 + 4; }
+    constexpr std::size_t checksumOffset() const { return fileSize() - 4; }
+    constexpr bool hasSerial() const { return slotSize > kSerialOffset; }
+};
+constexpr Layout kCurrent{3, 112};
+constexpr std::array<Layout, 2> kReadable{kCurrent, Layout{2, 80}};
+static_assert(kCurrent.fileSize() == kStateFileSize);
+static_assert(kCurrent.hasSerial() && kSerialOffset + 1 + kMaxSerialLength <= kCurrent.slotSize);
+static_assert(kReadable[1].fileSize() <= kStateFileSize, "an older file fits the buffer of a current one");
 
 enum SlotFlag : uint8_t {
     kOccupied = 1,
@@ -76,7 +91,7 @@ void encodeSlot(const Device &device, uint8_t *slot)
     std::memcpy(slot + kSerialOffset + 1, device.serial.data(), serialLength);
 }
 
-Device decodeSlot(const uint8_t *slot, const std::string &path, int index)
+Device decodeSlot(const uint8_t *slot, bool hasSerial, const std::string &path, int index)
 {
     const uint8_t flags = slot[0];
     const std::size_t nameLength = slot[1];
@@ -98,6 +113,8 @@ Device decodeSlot(const uint8_t *slot, const std::string &path, int index)
     device.name.assign(reinterpret_cast<const char *>(slot + kNameOffset), nameLength);
     if (findNameProblem(device.name))
         throw corrupt("has a name with characters that are not allowed");
+    if (!hasSerial)
+        return device;
     const std::size_t serialLength = slot[kSerialOffset];
     device.serial.assign(reinterpret_cast<const char *>(slot + kSerialOffset + 1),
                          std::min(serialLength, kMaxSerialLength));
@@ -112,18 +129,18 @@ StateBytes encodeBoard(const Board &board)
 {
     StateBytes bytes{};
     std::memcpy(bytes.data(), kMagic.data(), kMagic.size());
-    put32(bytes.data() + 8, kVersion);
+    put32(bytes.data() + 8, kCurrent.version);
     put32(bytes.data() + 12, kSlotCount);
     put64(bytes.data() + 16, board.configIdentity);
     put64(bytes.data() + 24, board.configSource);
     const std::size_t nameLength = std::min(board.configName.size(), kMaxConfigNameLength);
-    bytes[kConfigNameOffset] = static_cast<uint8_t>(nameLength);
-    std::memcpy(bytes.data() + kConfigNameOffset + 1, board.configName.data(), nameLength);
+    bytes[kCurrent.configNameOffset()] = static_cast<uint8_t>(nameLength);
+    std::memcpy(bytes.data() + kCurrent.configNameOffset() + 1, board.configName.data(), nameLength);
     for (int i = 0; i < kSlotCount; ++i) {
         if (board.devices[i])
-            encodeSlot(*board.devices[i], bytes.data() + kHeaderSize + i * kSlotSize);
+            encodeSlot(*board.devices[i], bytes.data() + kHeaderSize + i * kCurrent.slotSize);
     }
-    put32(bytes.data() + kChecksumOffset, crc32(bytes.data(), kChecksumOffset));
+    put32(bytes.data() + kCurrent.checksumOffset(), crc32(bytes.data(), kCurrent.checksumOffset()));
     return bytes;
 }
 
@@ -139,32 +156,41 @@ Board decodeBoard(std::span<const uint8_t> bytes, uint64_t fileSize, const std::
     const auto damaged = [&](const std::string &what) { return ReplaceableState("state file " + path + " " + what); };
     // A file shorter than the magic is all in bytes; it may be a cut one.
     const bool magic = std::memcmp(bytes.data(), kMagic.data(), std::min(bytes.size(), kMagic.size())) == 0;
-    const bool layout =
-        bytes.size() >= 16 && get32(bytes.data() + 8) == kVersion && get32(bytes.data() + 12) == kSlotCount;
+    // The layout of the version the header names, when it is one this code reads.
+    const Layout *known = nullptr;
+    if (bytes.size() >= 16 && get32(bytes.data() + 12) == kSlotCount) {
+        const uint32_t version = get32(bytes.data() + 8);
+        const auto found = std::find_if(kReadable.begin(), kReadable.end(),
+                                        [&](const Layout &readable) { return readable.version == version; });
+        if (found != kReadable.end())
+            known = &*found;
+    }
     if (fileSize <= kJudgedSize && allZero(bytes))
         throw damaged("is damaged: it holds only zero bytes");
-    if (!magic && !(layout && fileSize == kStateFileSize))
+    if (!magic && !(known && fileSize == known->fileSize()))
         throw BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + path + " is not a krtusb state file");
     if (!magic)
         throw damaged("is damaged: its first bytes are not those of a state file");
     if (fileSize > kStateFileSize)
         throw damaged("is damaged: it is too long");
-    if (bytes.size() >= 16 && !layout)
+    if (bytes.size() >= 16 && !known)
         throw damaged("was written by another version of krtusb");
-    if (bytes.size() != kStateFileSize)
+    // A cut file is measured against the current version's size.
+    const Layout layout = known ? *known : kCurrent;
+    if (bytes.size() != layout.fileSize())
         throw damaged("is damaged: it has " + std::to_string(bytes.size()) + " bytes instead of "
-                      + std::to_string(kStateFileSize));
-    if (get32(bytes.data() + kChecksumOffset) != crc32(bytes.data(), kChecksumOffset))
+                      + std::to_string(layout.fileSize()));
+    if (get32(bytes.data() + layout.checksumOffset()) != crc32(bytes.data(), layout.checksumOffset()))
         throw damaged("is damaged: its checksum does not match");
     Board board;
     board.configIdentity = get64(bytes.data() + 16);
     board.configSource = get64(bytes.data() + 24);
-    board.configName.assign(reinterpret_cast<const char *>(bytes.data() + kConfigNameOffset + 1),
-                            bytes[kConfigNameOffset]);
+    board.configName.assign(reinterpret_cast<const char *>(bytes.data() + layout.configNameOffset() + 1),
+                            bytes[layout.configNameOffset()]);
     for (int i = 0; i < kSlotCount; ++i) {
-        const uint8_t *slot = bytes.data() + kHeaderSize + i * kSlotSize;
+        const uint8_t *slot = bytes.data() + kHeaderSize + i * layout.slotSize;
         if (slot[0] & kOccupied)
-            board.devices[i] = decodeSlot(slot, path, i);
+            board.devices[i] = decodeSlot(slot, layout.hasSerial(), path, i);
     }
     return board;
 }

@@ -13,7 +13,9 @@ namespace krtusb {
 // The state file: a 32-byte header (magic, version, slot count, config
 // identity, config source), 32 slot records of 112 bytes, the config's name
 // (a length byte and up to 255 bytes), and a CRC-32 of all that, all
-// little-endian. A torn or altered file fails the CRC.
+// little-endian. A torn or altered file fails the CRC. decodeBoard also
+// reads version 2 (slots of 80 bytes, no serial numbers); encodeBoard
+// always writes the current version.
 inline constexpr std::size_t kStateFileSize = 32 + kSlotCount * 112 + 256 + 4;
 using StateBytes = std::array<uint8_t, kStateFileSize>;
 

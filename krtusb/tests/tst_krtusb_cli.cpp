@@ -80,6 +80,9 @@ private slots:
     void unwritableOutputFails();
     void concurrentToolWritesAllLand();
     void watchReportsChangesUntilInterrupted();
+    void pulseEndsAfterItsTime();
+    void interruptedPulseLeavesTheOutputOff_data();
+    void interruptedPulseLeavesTheOutputOff();
     void commandLines_data();
     void commandLines();
     void listStaysAlignedForEveryValue();
@@ -409,6 +412,57 @@ void TestKrtusbCli::watchReportsChangesUntilInterrupted()
     QCOMPARE(watcher.exitCode(), 0);
 }
 
+void TestKrtusbCli::pulseEndsAfterItsTime()
+{
+    QCOMPARE(runCli({"write", "0", "6", "on"}).exitCode, 0);
+    QElapsedTimer started;
+    started.start();
+    QProcess pulse;
+    pulse.start(KRTUSB_CLI_PATH, {"pulse", "0", "3", "300"});
+    QVERIFY(pulse.waitForStarted());
+    QElapsedTimer energized;
+    while (!energized.isValid() && started.elapsed() < 10000) {
+        if (!(readInProcess(0)[0] & 0x08))
+            energized.start();
+        QThread::usleep(500);
+    }
+    QVERIFY(energized.isValid());
+    while ((readInProcess(0)[0] & 0x08) == 0 && started.elapsed() < 10000)
+        QThread::usleep(500);
+    // Started before the process, seen after the pulse began: a short pulse
+    // fails the first, a long one the second, however loaded the machine.
+    QVERIFY2(started.elapsed() >= 300, qPrintable(QString::number(started.elapsed())));
+    QVERIFY2(energized.elapsed() <= 600, qPrintable(QString::number(energized.elapsed())));
+    QVERIFY(pulse.waitForFinished(10000));
+    QCOMPARE(pulse.exitCode(), 0);
+    QCOMPARE(readInProcess(0)[0], uint8_t(0xBF)); // output 6 left as it was
+}
+
+void TestKrtusbCli::interruptedPulseLeavesTheOutputOff_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl+C") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("hang-up") << SIGHUP;
+}
+
+void TestKrtusbCli::interruptedPulseLeavesTheOutputOff()
+{
+    QFETCH(int, signal);
+    QFile names(m_files->folder() + "/names.INI");
+    QVERIFY(names.open(QIODevice::WriteOnly));
+    names.write("[names]\r\nSignal5=Pump\r\n");
+    names.close();
+    QProcess pulse;
+    pulse.start(KRTUSB_CLI_PATH, {"pulse", "0", "Pump", "3600000", "--names", names.fileName()});
+    QTRY_COMPARE_WITH_TIMEOUT(readInProcess(0)[0], uint8_t(0xDF), 10000);
+    ::kill(pulse.processId(), signal);
+    QVERIFY(pulse.waitForFinished(10000));
+    QCOMPARE(pulse.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(pulse.exitCode(), 128 + signal);
+    QCOMPARE(readInProcess(0)[0], uint8_t(0xFF));
+}
+
 // Each row: command lines run first, the command line, its exit status and
 // the first line it prints (stdout when it succeeds, stderr otherwise). A
 // word "NAMES" stands for a names file whose output 3 is "Pump", outputs 5
@@ -466,6 +520,12 @@ void TestKrtusbCli::commandLines_data()
     QTest::newRow("bad write value") << Lines{} << QStringList{"write", "0", "3", "yes"} << 2
                                      << "krtusb: value 'yes' must be 0 or on (energized), 1 or off (de-energized), "
                                         "or toggle";
+    QTest::newRow("pulse ends de-energized") << Lines{{"write", "0", "3", "on"}, {"pulse", "0", "3", "20"}}
+                                             << QStringList{"get", "0", "out", "3"} << 0 << "1";
+    QTest::newRow("pulse of no time") << Lines{} << QStringList{"pulse", "0", "3", "0"} << 2
+                                      << "krtusb: pulse length in ms 0 is out of range (1 to 3600000)";
+    QTest::newRow("pulse over an hour") << Lines{} << QStringList{"pulse", "0", "3", "3600001"} << 2
+                                        << "krtusb: pulse length in ms 3600001 is out of range (1 to 3600000)";
     QTest::newRow("port") << Lines{{"port", "0", "0x00F0"}} << QStringList{"read", "0"} << 0
                           << "device 0: USB-VARN-16 (PID 0x8010)";
     QTest::newRow("port sets each bit") << Lines{{"write", "0", "4", "1"}, {"port", "0", "0xFFEF"}}

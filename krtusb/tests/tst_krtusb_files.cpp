@@ -37,10 +37,33 @@ std::pair<uint32_t, QString> parseFailure(const QByteArray &text)
     }
 }
 
+std::span<const uint8_t> stateBytesAsSpan(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
 QByteArray encoded(const Board &board)
 {
     const StateBytes bytes = encodeBoard(board);
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+}
+
+// The board as a version-2 file wrote it: slots of 80 bytes, which end
+// before the serial number of version 3 begins.
+QByteArray encodedAsVersion2(const Board &board)
+{
+    constexpr int kOldSlot = 80;
+    const QByteArray current = encoded(board);
+    const int currentSlot = (current.size() - 32 - 260) / kSlotCount;
+    QByteArray old = current.left(32);
+    old[8] = 2;
+    for (int i = 0; i < kSlotCount; ++i)
+        old += current.mid(32 + i * currentSlot, kOldSlot);
+    old += current.mid(32 + kSlotCount * currentSlot, 256);
+    const uint32_t crc = crc32(reinterpret_cast<const uint8_t *>(old.constData()), old.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        old += char(crc >> shift);
+    return old;
 }
 
 // The message of the error that reading the board throws, or an empty text.
@@ -116,6 +139,7 @@ private slots:
     void badConfigNamesLine_data();
     void badConfigNamesLine();
     void stateRoundTrips();
+    void version2StateIsReadAndUpgradedOnWrite();
     void badStateFileFailsEveryCall_data();
     void badStateFileFailsEveryCall();
     void resetRepairsDamagedStateOnly();
@@ -238,6 +262,30 @@ void TestKrtusbFiles::stateRoundTrips()
                                    "board.conf");
     board.devices[0]->outputs = 0x5AA5;
     QCOMPARE(decodeBoard(encodeBoard(board), "state"), board);
+}
+
+void TestKrtusbFiles::version2StateIsReadAndUpgradedOnWrite()
+{
+    m_files->useConfig("device 0\ndevice 5 name=\"Pump room\" inputs=0x0102\n");
+    QCOMPARE(DIO_Write1(5, 15, 1), 0u); // the state file of this configuration
+    Board board = decodeBoard(stateBytesAsSpan(m_files->stateBytes()), "state");
+    board.devices[5]->outputs = 0x5AA5;
+    const QByteArray old = encodedAsVersion2(board);
+    QCOMPARE(old.size(), 2852);
+    m_files->writeState(old);
+
+    std::array<uint8_t, 4> bytes{};
+    QCOMPARE(DIO_ReadAll(5, bytes.data()), 0u);
+    QCOMPARE(bytes, (std::array<uint8_t, 4>{0xA5, 0x5A, 0x02, 0x01}));
+    QCOMPARE(m_files->stateBytes(), old); // reading changes nothing
+
+    QCOMPARE(DIO_Write1(5, 0, 0), 0u);
+    board.devices[5]->outputs = 0x5AA4;
+    QCOMPARE(m_files->stateBytes(), encoded(board));
+
+    m_files->writeState(old.left(old.size() - 1));
+    QVERIFY2(boardError(KRTUSB_ERR_STATE_CORRUPT).contains("has 2851 bytes instead of 2852"),
+             qPrintable(boardError(KRTUSB_ERR_STATE_CORRUPT)));
 }
 
 void TestKrtusbFiles::badStateFileFailsEveryCall_data()

@@ -10,4 +10,7 @@ enum ExitStatus : int {
     kExitConfig = 3, // a configuration file cannot be used
     kExitState = 4,  // the virtual board's state file cannot be used
     kExitOutput = 5, // the program's output could not be written
+    // Plus the signal's number: a command cut short by SIGHUP (129), SIGINT
+    // (130) or SIGTERM (143) after it put back what it had changed.
+    kExitSignalBase = 128,
 };
