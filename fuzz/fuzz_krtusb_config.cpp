@@ -1,6 +1,7 @@
-// The virtual board's configuration file: any text gives a board or a
-// BoardError naming the file and line; a board it gives survives the state
-// file unchanged.
+// The board configuration file: any text gives a board or a BoardError
+// naming the file and line; the virtual board's part of a board it gives
+// survives the state file unchanged (the other backends' lines are the
+// configuration's alone).
 #include "BoardError.h"
 #include "ConfigParser.h"
 #include "StateCodec.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         return 0;
     }
+    board.others = {};
     const krtusb::StateBytes stored = krtusb::encodeBoard(board);
     if (!(krtusb::decodeBoard(stored, "state") == board)) {
         std::fprintf(stderr, "a configured board does not survive the state file\n");

@@ -1,6 +1,7 @@
 #include "Bridge.h"
 
 #include "BrokerConnection.h"
+#include "RemoteProtocol.h"
 
 #include <krtusb/krtusb.h>
 
@@ -115,9 +116,13 @@ void Bridge::publishAll()
     publishDiscovery(true);
     m_broker.publish(m_topics.info(), m_info);
     publishAvailability();
-    if (m_published)
+    if (m_published) {
         publishLevels(*m_published, true);
+        sendAlive();
+    }
 }
+
+void Bridge::sendAlive() { m_broker.send(m_topics.remoteAlive(), QByteArray::number(m_poll.interval())); }
 
 void Bridge::publishDiscovery(bool all)
 {
@@ -137,6 +142,9 @@ void Bridge::periodic()
 {
     publishDiscovery(false);
     poll();
+    // Remote clients take the board for gone when this stops.
+    if (m_published)
+        sendAlive();
 }
 
 void Bridge::poll()
@@ -180,6 +188,19 @@ void Bridge::message(const QString &topic, const QByteArray &payload, bool retai
             publishAll();
         return;
     }
+    if (topic == m_topics.remoteClock() || topic == m_topics.remoteSet()) {
+        // Old news: a command retained by the broker is never carried out.
+        // An empty payload is what clearing a retained one leaves.
+        if (retained)
+            m_broker.clearRetained(topic);
+        else if (payload.isEmpty())
+            return;
+        else if (topic == m_topics.remoteClock())
+            clockAsked(payload);
+        else
+            remoteSet(payload);
+        return;
+    }
     const auto target = m_topics.commandTarget(topic);
     if (!target) {
         ignored(topic, payload, QStringLiteral("there is no such output (0 to 15)"));
@@ -206,6 +227,50 @@ void Bridge::message(const QString &topic, const QByteArray &payload, bool retai
     else
         command(*target, topic, payload);
     poll();
+}
+
+void Bridge::clockAsked(const QByteArray &payload)
+{
+    if (!krtusb::remote::isToken(payload.toStdString())) {
+        ignored(m_topics.remoteClock(), payload, QStringLiteral("not a client token"));
+        return;
+    }
+    m_broker.send(m_topics.remoteReply(QString::fromLatin1(payload)),
+                  QByteArray::fromStdString(krtusb::remote::formatClockReply(krtusb::remote::monotonicMicroseconds())));
+}
+
+void Bridge::remoteSet(const QByteArray &payload)
+{
+    const auto request = krtusb::remote::parseSet(payload.toStdString());
+    if (!request) {
+        ignored(m_topics.remoteSet(), payload, QStringLiteral("send TOKEN SEQUENCE OUTPUT BIT DEADLINE"));
+        return;
+    }
+    const QString token = QString::fromStdString(request->token);
+    const auto last = m_lastSequence.constFind(token);
+    // QoS 1 may deliver a command twice.
+    if (last != m_lastSequence.cend() && request->sequence <= *last)
+        return;
+    m_lastSequence.insert(token, request->sequence);
+    const int64_t late = krtusb::remote::monotonicMicroseconds() - request->deadline;
+    if (late > 0) {
+        StateLog::write(StateLog::Priority::Warning,
+                        QStringLiteral("dropped command %1 of client %2 (output %3 to %4): it arrived %5 ms after its "
+                                       "deadline, and its caller was told it timed out")
+                            .arg(request->sequence)
+                            .arg(token)
+                            .arg(request->output)
+                            .arg(request->bit ? QStringLiteral("OFF") : QStringLiteral("ON"))
+                            .arg(late / 1000));
+        return;
+    }
+    m_pulses[request->output].stop();
+    const bool done = energise(request->output, !request->bit);
+    poll();
+    const std::string reply = done && m_published
+        ? krtusb::remote::formatDone(request->sequence, m_published->outputs)
+        : krtusb::remote::formatFailed(request->sequence, m_board.problem().toStdString());
+    m_broker.send(m_topics.remoteReply(token), QByteArray::fromStdString(reply));
 }
 
 void Bridge::command(const Topics::CommandTarget &target, const QString &topic, const QByteArray &payload)

@@ -8,6 +8,7 @@
 #include "SwitchCommand.h"
 #include "Topics.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -45,6 +46,9 @@ private:
     void periodic();
     void poll();
     void message(const QString &topic, const QByteArray &payload, bool retained);
+    // A remote client's questions (RemoteProtocol.h).
+    void clockAsked(const QByteArray &payload);
+    void remoteSet(const QByteArray &payload);
     // Logged at most once a second for each reason.
     void ignored(const QString &topic, const QByteArray &payload, const QString &why);
     void reportDropped();
@@ -57,6 +61,8 @@ private:
     void publishAll();
     void publishDiscovery(bool all);
     void publishAvailability();
+    // Tells remote clients that the bridge runs and its period.
+    void sendAlive();
     void publishLevels(const BoardDevice::Levels &levels, bool all);
 
     BoardDevice &m_board;
@@ -72,6 +78,8 @@ private:
     QList<Discovery::Message> m_publishedDiscovery;
     // Command topics found holding a retained message, logged once each.
     QSet<QString> m_retainedSeen;
+    // The last command carried out or dropped, per remote client.
+    QHash<QString, quint64> m_lastSequence;
     StateLog m_boardLog;
     StateLog m_brokerLog;
     ComplaintLog m_complaints;

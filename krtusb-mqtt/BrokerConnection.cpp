@@ -1,5 +1,6 @@
 #include "BrokerConnection.h"
 
+#include "RemoteProtocol.h"
 #include "TlsProbe.h"
 
 #include <algorithm>
@@ -11,9 +12,10 @@
 
 namespace {
 
-constexpr int kKeepAliveSeconds = 30;
-constexpr int kFirstDelaySeconds = 1;
-constexpr int kLongestDelaySeconds = 60;
+using krtusb::remote::kKeepAliveSeconds;
+using krtusb::remote::kQos;
+constexpr int kFirstDelaySeconds = krtusb::remote::kFirstRetrySeconds;
+constexpr int kLongestDelaySeconds = krtusb::remote::kLongestRetrySeconds;
 // Only a session that lasted this long starts the back-off afresh: one
 // that a broker drops again and again soon after accepting it (another
 // client with the same ID taking it over, for one) keeps it growing.
@@ -24,7 +26,6 @@ constexpr auto kSteadySession = std::chrono::seconds(30);
 constexpr auto kShortSession = std::chrono::seconds(5);
 constexpr int kLoopTimeoutMs = 200;
 constexpr auto kGoodbyeDeadline = std::chrono::seconds(2);
-constexpr int kQos = 1;
 // MQTT 5's reason code for "another client connected with this client ID".
 constexpr int kSessionTakenOver = 0x8E;
 // A PUBLISH of the longest command: fixed header, the longest command topic
@@ -234,6 +235,14 @@ void BrokerConnection::publish(const QString &topic, const QByteArray &payload, 
     const QByteArray name = topic.toUtf8();
     mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(),
                       delivery == Delivery::Acknowledged ? kQos : 0, true);
+}
+
+void BrokerConnection::send(const QString &topic, const QByteArray &payload)
+{
+    if (!m_online)
+        return;
+    const QByteArray name = topic.toUtf8();
+    mosquitto_publish(m_client, nullptr, name.constData(), int(payload.size()), payload.constData(), 0, false);
 }
 
 void BrokerConnection::clearRetained(const QString &topic) { publish(topic, QByteArray()); }

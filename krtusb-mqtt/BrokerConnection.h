@@ -67,6 +67,9 @@ public:
     // Retained messages and subscriptions go out at once when connected and
     // are dropped otherwise: on connecting, connected() asks for them again.
     void publish(const QString &topic, const QByteArray &payload, Delivery delivery = Delivery::Acknowledged);
+    // A message that is news only now: not retained, unacknowledged (see
+    // Delivery), dropped while offline.
+    void send(const QString &topic, const QByteArray &payload);
     // Removes the retained message of a topic.
     void clearRetained(const QString &topic);
     void subscribe(const QString &filter);

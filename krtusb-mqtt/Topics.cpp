@@ -1,5 +1,7 @@
 #include "Topics.h"
 
+#include "RemoteProtocol.h"
+
 #include <krtusb/krtusb.h>
 
 namespace {
@@ -54,8 +56,10 @@ QStringList Topics::table()
 {
     const Topics pattern(QString{});
     QStringList topics;
-    for (const QString &topic : {pattern.outputCommand(-1), pattern.outputPulse(-1), pattern.outputState(-1),
-                                 pattern.inputState(-1), pattern.availability(), pattern.info()})
+    for (const QString &topic :
+         {pattern.outputCommand(-1), pattern.outputPulse(-1), pattern.outputState(-1), pattern.inputState(-1),
+          pattern.availability(), pattern.info(), pattern.remoteAlive(), pattern.remoteClock(), pattern.remoteSet(),
+          pattern.remoteReply(QStringLiteral("TOKEN"))})
         topics.append(topic.mid(1).replace(QStringLiteral("/-1/"), QStringLiteral("/<n>/")));
     return topics;
 }
@@ -72,9 +76,21 @@ QString Topics::outputPulse(int output) const { return m_base + QStringLiteral("
 
 QString Topics::inputState(int input) const { return m_base + QStringLiteral("/input/%1/state").arg(input); }
 
+QString Topics::remoteAlive() const { return m_base + QLatin1String(krtusb::remote::kAlive); }
+
+QString Topics::remoteClock() const { return m_base + QLatin1String(krtusb::remote::kClock); }
+
+QString Topics::remoteSet() const { return m_base + QLatin1String(krtusb::remote::kSet); }
+
+QString Topics::remoteReply(const QString &token) const
+{
+    return m_base + QLatin1String(krtusb::remote::kReply) + token;
+}
+
 QStringList Topics::commandFilters() const
 {
-    return {m_base + QStringLiteral("/output/+/") + kSet, m_base + QStringLiteral("/output/+/") + kPulse};
+    return {m_base + QStringLiteral("/output/+/") + kSet, m_base + QStringLiteral("/output/+/") + kPulse, remoteClock(),
+            remoteSet()};
 }
 
 std::optional<Topics::CommandTarget> Topics::commandTarget(const QString &topic) const

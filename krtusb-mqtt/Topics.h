@@ -37,6 +37,11 @@ public:
     QString outputCommand(int output) const;
     QString outputPulse(int output) const;
     QString inputState(int input) const;
+    // The remote clients' topics (RemoteProtocol.h).
+    QString remoteAlive() const;
+    QString remoteClock() const;
+    QString remoteSet() const;
+    QString remoteReply(const QString &token) const;
     // The filters the bridge subscribes to.
     QStringList commandFilters() const;
     // The command and output a topic is meant for; nothing for any other

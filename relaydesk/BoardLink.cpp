@@ -1,5 +1,7 @@
 #include "BoardLink.h"
 
+#include "DeviceClient.h"
+
 #include <krtusb/krtusb.h>
 
 BoardLink::Result BoardLink::check() const
@@ -15,7 +17,7 @@ BoardLink::Result BoardLink::readAll(std::array<std::uint8_t, 4> &reading) const
 {
     Result result = check();
     if (result.ok())
-        result.status = DIO_ReadAll(m_device.index, reading.data());
+        result.status = krtusb::client::readBytes(m_device.index, reading).status;
     return result;
 }
 
@@ -23,6 +25,15 @@ BoardLink::Result BoardLink::write(int output, bool level) const
 {
     Result result = check();
     if (result.ok())
-        result.status = DIO_Write1(m_device.index, output, level ? -1 : 0);
+        result.status = krtusb::client::write(m_device.index, output, level).status;
     return result;
+}
+
+bool BoardLink::follow()
+{
+    const std::optional<DeviceIdentity> moved = DeviceQuery::findMoved(m_device);
+    if (!moved || moved->index == m_device.index)
+        return false;
+    m_device = *moved;
+    return true;
 }

@@ -25,6 +25,10 @@ public:
 
     const DeviceIdentity &device() const { return m_device; }
 
+    // Follows the board to another index when it is no longer at its own
+    // (unplugged and plugged in again elsewhere); true when it moved.
+    bool follow();
+
     // On failure the reading is left as it was.
     Result readAll(std::array<std::uint8_t, 4> &reading) const;
     // level true = bit 1 (de-energized), false = bit 0 (energized).

@@ -1,5 +1,6 @@
 #include "DeviceIdentity.h"
 
+#include "DeviceClient.h"
 #include "DeviceLine.h"
 
 #include <bit>
@@ -7,22 +8,14 @@
 
 namespace DeviceQuery {
 
-namespace {
-
-constexpr std::uint32_t kNameCapacity = 256;
-
-} // namespace
-
 std::optional<DeviceIdentity> identify(std::int32_t index, quint32 &status)
 {
-    std::uint32_t productId = 0;
-    std::uint32_t nameSize = kNameCapacity;
-    char name[kNameCapacity];
-    status = QueryDeviceInfo(index, &productId, &nameSize, name, nullptr, nullptr);
+    krtusb::client::Identity found;
+    status = krtusb::client::query(index, found).status;
     if (status != KRTUSB_OK)
         return std::nullopt;
-    // A count beyond the buffer would read past it.
-    return DeviceIdentity{index, productId, QByteArray(name, qMin(nameSize, kNameCapacity))};
+    return DeviceIdentity{index, found.productId, QByteArray::fromStdString(found.name),
+                          QByteArray::fromStdString(found.serial)};
 }
 
 std::optional<DeviceIdentity> onlyCompatibleDevice()
@@ -40,6 +33,36 @@ std::optional<DeviceIdentity> onlyCompatibleDevice()
     if (!device || device->productId != productId)
         return std::nullopt;
     return device;
+}
+
+std::optional<DeviceIdentity> findMoved(const DeviceIdentity &device)
+{
+    const std::uint32_t mask = GetDevices();
+    std::optional<DeviceIdentity> candidate;
+    int compatible = 0;
+    for (int index = 0; index < KRTUSB_MAX_DEVICES; ++index) {
+        quint32 status = KRTUSB_OK;
+        const auto found = (mask >> index) & 1 ? identify(index, status) : std::nullopt;
+        if (!found || !DeviceLine::isCompatible(found->productId))
+            continue;
+        ++compatible;
+        if (!device.serial.isEmpty() && found->serial == device.serial)
+            return found;
+        if (device.serial.isEmpty() && found->serial.isEmpty() && found->productId == device.productId
+            && found->name == device.name)
+            candidate = found;
+    }
+    // Without a board ID, only a board that cannot be mistaken for another.
+    return compatible == 1 ? candidate : std::nullopt;
+}
+
+QString remoteWhere(std::int32_t index)
+{
+    krtusb::client::Outcome outcome;
+    const auto details = krtusb::client::details(index, outcome);
+    if (!details || details->kind != KRTUSB_KIND_REMOTE)
+        return QString();
+    return QString::fromStdString(details->where);
 }
 
 } // namespace DeviceQuery

@@ -12,6 +12,8 @@ struct DeviceIdentity
     std::int32_t index = 0;
     quint32 productId = 0;
     QByteArray name; // in the system's single-byte code page
+    // The board ID (serial number); empty where the library reports none.
+    QByteArray serial;
 
     bool operator==(const DeviceIdentity &) const = default;
 };
@@ -27,5 +29,14 @@ std::optional<DeviceIdentity> identify(std::int32_t index, quint32 &status);
 // Index -3 follows whichever single device is attached, so it is only ever
 // used to find the device, never to drive it.
 std::optional<DeviceIdentity> onlyCompatibleDevice();
+
+// Where the board settled on is now, when it is no longer at its index:
+// the attached device with its board ID, or, for a board without one, the
+// only attached compatible device of its product ID and name.
+std::optional<DeviceIdentity> findMoved(const DeviceIdentity &device);
+
+// "Remote board: board ID … on mqtt://…" for a remote device; empty for
+// others, and from a library without the details call.
+QString remoteWhere(std::int32_t index);
 
 } // namespace DeviceQuery

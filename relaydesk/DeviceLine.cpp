@@ -1,12 +1,13 @@
 #include "DeviceLine.h"
 
+#include "DeviceClient.h"
 #include "DeviceWording.h"
 #include "Windows1252.h"
 
 namespace {
 
-constexpr quint32 kFirstCompatibleId = 0x8010;
-constexpr quint32 kCompatibleIdCount = 16;
+using krtusb::client::kCompatibleIdCount;
+using krtusb::client::kFirstCompatibleId;
 
 QString numbered(int index, const QString &text) { return QString::number(index) + QStringLiteral(": ") + text; }
 
@@ -14,10 +15,7 @@ QString numbered(int index, const QString &text) { return QString::number(index)
 
 namespace DeviceLine {
 
-bool isCompatible(quint32 productId)
-{
-    return static_cast<quint32>(productId - kFirstCompatibleId) < kCompatibleIdCount;
-}
+bool isCompatible(quint32 productId) { return krtusb::client::isCompatible(productId); }
 
 QString absent(int index) { return numbered(index, QStringLiteral("<no device at this index>")); }
 

@@ -48,6 +48,10 @@ QString reason(quint32 status)
         return QStringLiteral("another program holds the board; close it or try later");
     case KRTUSB_ERR_OTHER_CONFIG:
         return QStringLiteral("the board belongs to another configuration (see krtusb list)");
+    case KRTUSB_ERR_OFFLINE:
+        return QStringLiteral("the remote board is offline or its broker unreachable (see krtusb list)");
+    case KRTUSB_ERR_TIMEOUT:
+        return QStringLiteral("the remote board did not confirm in 2 s; nothing was switched");
     default:
         return QStringLiteral("the device library failed (status %1)").arg(status);
     }
@@ -82,8 +86,10 @@ QString writeProblem(int output, const DeviceIdentity &device, const BoardLink::
     return QStringLiteral("Output %1 could not be switched: %2.").arg(output).arg(why);
 }
 
-QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind)
+QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind, const QString &remoteWhere)
 {
+    if (!remoteWhere.isEmpty())
+        return QStringLiteral("Remote board: device %1, %2, %3").arg(device.index).arg(boardName(device), remoteWhere);
     QString board;
     if (!kind || *kind == KRTUSB_KIND_USB)
         board = QStringLiteral("USB board");

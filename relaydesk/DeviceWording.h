@@ -24,6 +24,7 @@ QString writeProblem(int output, const DeviceIdentity &device, const BoardLink::
 // The status bar's permanent field: which device is driven and what kind of
 // board it is. kind: what the library's KRTUSB_BoardKind answered, nothing
 // when the library has no such call (the maker's library, for USB boards).
-QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind);
+// remoteWhere: for a remote board, its board ID and broker.
+QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind, const QString &remoteWhere = {});
 
 } // namespace DeviceWording

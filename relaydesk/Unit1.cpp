@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
-#include "OptionalCalls.h"
+#include "BoardKind.h"
+#include "DeviceClient.h"
 #include "ChannelColors.h"
 #include "ChannelDescription.h"
 #include "DetectUnit.h"
@@ -35,7 +36,7 @@ constexpr qint64 kBusyNoticeMs = 1000;
 
 TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(std::move(names))
 {
-    OptionalCalls::limitLockWait(kLockWait);
+    krtusb::client::limitLockWait(kLockWait);
     // The session manager asks for the data before it ends the session,
     // which may take the program down without a normal close.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
@@ -99,7 +100,7 @@ bool TForm1::settleDevice()
         device = selection->SelectedDevice;
     }
     m_link.emplace(*device);
-    m_deviceStatus->SetPermanentText(DeviceWording::deviceField(*device, OptionalCalls::boardKind()));
+    showDevice();
     // The names join the descriptions with the first poll.
     describeChannels();
     return true;
@@ -231,7 +232,7 @@ void TForm1::Timer1Timer(QObject *)
     if (!m_link)
         return;
     std::array<std::uint8_t, 4> reading{};
-    const BoardLink::Result result = m_link->readAll(reading);
+    BoardLink::Result result = m_link->readAll(reading);
     if (result.status == KRTUSB_ERR_LOCKED) {
         if (!m_busySince.isValid())
             m_busySince.start();
@@ -241,6 +242,11 @@ void TForm1::Timer1Timer(QObject *)
         }
     } else {
         m_busySince.invalidate();
+        // A board plugged in again at another index is followed there.
+        if (!result.ok() && !result.stranger && m_link->follow()) {
+            showDevice();
+            result = m_link->readAll(reading);
+        }
     }
     const QString problem = DeviceWording::pollProblem(m_link->device(), result);
     // The newest news wins the one status line: a change in what the poll
@@ -260,6 +266,12 @@ void TForm1::Timer1Timer(QObject *)
     // Also picks up names typed since the last tick.
     describeChannels();
     showStatus();
+}
+
+void TForm1::showDevice()
+{
+    m_deviceStatus->SetPermanentText(DeviceWording::deviceField(m_link->device(), BoardKind::query(),
+                                                                DeviceQuery::remoteWhere(m_link->device().index)));
 }
 
 void TForm1::showStatus()

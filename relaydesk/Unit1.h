@@ -51,6 +51,8 @@ private:
     // Saves what the window holds; news for the person waits in m_exitNotices.
     void saveNames(bool showErrors);
     ChannelNames::Names shownNames() const;
+    // The permanent field: the device driven, and where it is.
+    void showDevice();
     void showStatus();
     // The accessible names of the channel panels: number, name and state.
     void describeChannels();

@@ -2,8 +2,9 @@
 # Builds in Release mode and measures both programs against the toolkit's
 # own floor: start-up, memory and idle cost on Qt's offscreen platform and
 # on a private X server, the instructions each executes up to its first
-# frame (callgrind), the in-process timings, the virtual board's calls and
-# relaydesk's names file at 15 MB. Writes the results to
+# frame (callgrind), the in-process timings, the virtual board's calls,
+# relaydesk's names file at 15 MB and remote boards over MQTT on loopback
+# (scripts/bench-remote.sh). Writes the results to
 # build-bench/bench-results.md (or $BUILD_DIR/bench-results.md) and prints
 # the summary tables.
 #
@@ -254,6 +255,8 @@ mqtt_latency() {
   echo '```'
   echo
   echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo
+  "$root/scripts/bench-remote.sh" "$build" "$work"
 } >>"$results"
 
 cat "$results"

@@ -79,6 +79,23 @@ bool TestBroker::makeCertificates() const
                m_folder);
 }
 
+bool TestBroker::requireLogin(const QString &user, const QString &password)
+{
+    const QString file = QDir(m_folder).filePath("passwords");
+    m_login = {"-u", user, "-P", password};
+    m_extraConfig += "password_file " + file.toUtf8() + "\n";
+    return run("mosquitto_passwd", {"-c", "-b", file, user, password}, m_folder);
+}
+
+void TestBroker::bridgeTo(int port, const QString &pattern)
+{
+    m_extraConfig += QStringLiteral("connection relay%1\naddress 127.0.0.1:%1\ntopic %2 both 1\n"
+                                    "cleansession true\nrestart_timeout 1 2\n")
+                         .arg(port)
+                         .arg(pattern)
+                         .toUtf8();
+}
+
 bool TestBroker::start()
 {
     if (!makeCertificates())
@@ -93,14 +110,16 @@ bool TestBroker::start()
                               "persistence false\n"
                               "log_dest none\n"
                               "per_listener_settings false\n"
-                              "allow_anonymous true\n"
+                              "allow_anonymous %5\n"
                               "listener %1 127.0.0.1\n"
                               "listener %2 127.0.0.1\n"
                               "cafile %3/ca.pem\ncertfile %3/server.pem\nkeyfile %3/server.key\n")
                    .arg(m_port)
                    .arg(m_tlsPort)
-                   .arg(m_folder, QString::fromLocal8Bit(getpwuid(getuid())->pw_name))
-                   .toUtf8());
+                   .arg(m_folder, QString::fromLocal8Bit(getpwuid(getuid())->pw_name),
+                        m_login.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
+                   .toUtf8()
+               + m_extraConfig);
     file.close();
     // Its complaints (such as running as root) in a file, read when it fails.
     m_process.setStandardErrorFile(QDir(m_folder).filePath("mosquitto.log"), QIODevice::Append);
@@ -110,7 +129,8 @@ bool TestBroker::start()
     // Ready when a client gets in.
     for (int attempt = 0; attempt < 50; ++attempt) {
         QProcess probe;
-        probe.start("mosquitto_pub", {"-h", "127.0.0.1", "-p", QString::number(m_port), "-t", "probe", "-n"});
+        probe.start("mosquitto_pub",
+                    QStringList{"-h", "127.0.0.1", "-p", QString::number(m_port), "-t", "probe", "-n"} + m_login);
         if (probe.waitForFinished(3000) && probe.exitCode() == 0)
             return true;
         QTest::qWait(50);

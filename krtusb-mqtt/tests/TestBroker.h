@@ -20,6 +20,12 @@ public:
     explicit TestBroker(const QString &folder);
     ~TestBroker();
 
+    // Before start: clients must log in as user with password.
+    bool requireLogin(const QString &user, const QString &password);
+    // Before start: relays topics under pattern both ways with the broker
+    // on port (mosquitto's own bridge).
+    void bridgeTo(int port, const QString &pattern);
+
     bool start();
     void stop();
 
@@ -42,6 +48,9 @@ private:
     QByteArray subscribe(const QStringList &arguments) const;
 
     QString m_folder;
+    QByteArray m_extraConfig;
+    QStringList m_login; // mosquitto_pub's arguments for it
+
     int m_port;
     int m_tlsPort;
     QProcess m_process;

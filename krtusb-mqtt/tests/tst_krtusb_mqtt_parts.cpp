@@ -6,6 +6,7 @@
 #include "SettingsFile.h"
 #include "StateLog.h"
 #include "SwitchCommand.h"
+#include "RemoteProtocol.h"
 #include "Topics.h"
 
 #include <QtTest>
@@ -38,6 +39,10 @@ private slots:
     void interlockGroups_data();
     void interlockGroups();
     void manualListsEveryTopic();
+    void remoteCommandsAreReadStrictly_data();
+    void remoteCommandsAreReadStrictly();
+    void remoteInfoIsReadSafely_data();
+    void remoteInfoIsReadSafely();
 };
 
 void TestKrtusbMqttParts::settingsFileIsRead()
@@ -452,6 +457,66 @@ void TestKrtusbMqttParts::manualListsEveryTopic()
         if (line.startsWith(".IB B /"))
             listed.append(line.mid(QString(".IB B /").size()).remove(' ').replace("/n/", "/<n>/"));
     QCOMPARE(listed, Topics::table());
+}
+
+void TestKrtusbMqttParts::remoteCommandsAreReadStrictly_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("as a client writes it") << QByteArray("abcdefgh12 7 15 1 123456789") << true;
+    QTest::newRow("output 16") << QByteArray("abcdefgh12 7 16 1 123456789") << false;
+    QTest::newRow("bit 2") << QByteArray("abcdefgh12 7 3 2 123456789") << false;
+    QTest::newRow("token too short") << QByteArray("abc 7 3 1 123456789") << false;
+    QTest::newRow("token with a slash") << QByteArray("abcd/efgh 7 3 1 123456789") << false;
+    QTest::newRow("no deadline") << QByteArray("abcdefgh12 7 3 1") << false;
+    QTest::newRow("deadline not a number") << QByteArray("abcdefgh12 7 3 1 soon") << false;
+    QTest::newRow("a word too many") << QByteArray("abcdefgh12 7 3 1 123 456") << false;
+    QTest::newRow("negative sequence") << QByteArray("abcdefgh12 -7 3 1 123") << false;
+}
+
+void TestKrtusbMqttParts::remoteCommandsAreReadStrictly()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, read);
+    const auto request = krtusb::remote::parseSet(payload.toStdString());
+    QCOMPARE(request.has_value(), read);
+    if (read)
+        QCOMPARE(QByteArray::fromStdString(krtusb::remote::formatSet(*request)), payload);
+}
+
+void TestKrtusbMqttParts::remoteInfoIsReadSafely_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // "-": nothing
+    const QByteArray info = R"({"boardId":"VA-1","name":"Left \"A\" \u0041\u00e9","productId":32784})";
+    QTest::newRow("string with escapes") << info << "name"
+                                         << "Left \"A\" A?";
+    QTest::newRow("number, last") << info << "productId"
+                                  << "32784";
+    QTest::newRow("string, first") << info << "boardId"
+                                   << "VA-1";
+    QTest::newRow("missing key") << info << "serial"
+                                 << "-";
+    QTest::newRow("unclosed string") << QByteArray(R"({"name":"Left)") << "name"
+                                     << "-";
+    QTest::newRow("escape at the end") << QByteArray(R"({"name":"Left\)") << "name"
+                                       << "-";
+    QTest::newRow("bad unicode escape") << QByteArray(R"({"name":"\uZZZZ"})") << "name"
+                                        << "-";
+    QTest::newRow("short unicode escape") << QByteArray(R"({"name":"\u00"})") << "name"
+                                          << "-";
+    QTest::newRow("number without end") << QByteArray(R"({"productId":32)") << "productId"
+                                        << "-";
+}
+
+void TestKrtusbMqttParts::remoteInfoIsReadSafely()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const auto read = krtusb::remote::infoValue(json.toStdString(), key.toStdString());
+    QCOMPARE(read ? QString::fromStdString(*read) : QStringLiteral("-"), value);
 }
 
 QTEST_GUILESS_MAIN(TestKrtusbMqttParts)

@@ -1,5 +1,6 @@
 #include "BoardText.h"
 
+#include "DeviceClient.h"
 #include "NumberText.h"
 
 #include <QJsonArray>
@@ -44,7 +45,7 @@ std::string loopbackText(uint16_t mask) { return mask == 0 ? "none" : mask == 0x
 std::string identityText(const Device &device)
 {
     return device.name + " (PID " + hexText(device.productId)
-        + (isCompatible(device.productId) ? "" : ", not compatible") + ")";
+        + (client::isCompatible(device.productId) ? "" : ", not compatible") + ")";
 }
 
 std::string summaryText(const Device &device)
@@ -86,7 +87,7 @@ QJsonObject deviceJson(int index, const Device &device)
             {"pid", static_cast<qint64>(device.productId)},
             {"name", QString::fromStdString(device.name)},
             {"serial", QString::fromStdString(device.serial)},
-            {"compatible", isCompatible(device.productId)},
+            {"compatible", client::isCompatible(device.productId)},
             {"attached", device.plugged},
             {"readFault", device.readFault},
             {"writeFault", device.writeFault},
@@ -96,8 +97,6 @@ QJsonObject deviceJson(int index, const Device &device)
 }
 
 } // namespace
-
-bool isCompatible(uint32_t productId) { return productId - 0x8010u < 16u; }
 
 std::string channelRow(uint16_t word)
 {
@@ -143,7 +142,8 @@ std::string deviceListText(const Board &board)
         if (!board.devices[i])
             continue;
         const Device &device = *board.devices[i];
-        rows.push_back({std::to_string(i), hexText(device.productId), isCompatible(device.productId) ? "yes" : "no",
+        rows.push_back({std::to_string(i), hexText(device.productId),
+                        client::isCompatible(device.productId) ? "yes" : "no",
                         device.plugged ? "attached" : "unplugged", faultText(device), loopbackText(device.loopbackMask),
                         device.serial.empty() ? "-" : device.serial, device.name});
     }

@@ -20,8 +20,6 @@ struct Reading
     std::array<uint8_t, 4> bytes; // as the read call fills them
 };
 
-bool isCompatible(uint32_t productId);
-
 // Channels 0 to 15 from left to right, in groups of four: "1111 1111 1111 1111".
 std::string channelRow(uint16_t word);
 

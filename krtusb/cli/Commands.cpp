@@ -6,11 +6,11 @@
 #include "ChannelLookup.h"
 #include "CliError.h"
 #include "CommandList.h"
-#include "ConfigSource.h"
 #include "DeviceChoice.h"
+#include "DeviceClient.h"
+#include "LibraryBoard.h"
 #include "NumberArgument.h"
 #include "NumberText.h"
-#include "StatePath.h"
 #include "StopSignals.h"
 #include "TerminalText.h"
 #include "Watcher.h"
@@ -204,14 +204,14 @@ ChannelLookup Commands::namesFor(const Arguments &arguments)
 std::array<uint8_t, 4> Commands::readBytes(int32_t device)
 {
     std::array<uint8_t, 4> bytes{};
-    check(DIO_ReadAll(device, bytes.data()), device, "read");
+    check(client::readBytes(device, bytes), device, "read");
     return bytes;
 }
 
 int Commands::list(Arguments &arguments)
 {
     arguments.finish();
-    const Board board = m_board.snapshot();
+    const Board board = boardFromLibrary();
     m_out << (arguments.flag("--json") ? deviceListJson(board) : deviceListText(board));
     return kExitOk;
 }
@@ -220,15 +220,11 @@ int Commands::read(Arguments &arguments)
 {
     Reading reading{parseDevice(arguments.next("device index")), 0, {}, {}, {}};
     arguments.finish();
-    char name[256];
-    uint32_t nameSize = sizeof name;
-    check(QueryDeviceInfo(reading.device, &reading.productId, &nameSize, name, nullptr, nullptr), reading.device,
-          "query");
-    reading.name.assign(name, nameSize);
-    char serial[64];
-    uint32_t serialSize = sizeof serial;
-    check(KRTUSB_DeviceSerial(reading.device, &serialSize, serial), reading.device, "query");
-    reading.serial.assign(serial, serialSize);
+    client::Identity identity;
+    check(client::query(reading.device, identity), reading.device, "query");
+    reading.productId = identity.productId;
+    reading.name = identity.name;
+    reading.serial = identity.serial;
     reading.bytes = readBytes(reading.device);
     m_out << (arguments.flag("--json") ? readingJson(reading) : readingText(reading));
     return kExitOk;
@@ -257,8 +253,7 @@ int Commands::write(Arguments &arguments)
     arguments.finish();
     const std::string value = lowerCase(typed);
     const bool present = value == "toggle" && (outputsOf(readBytes(device)) >> output) & 1;
-    // The truth values programs pass: -1 for a 1 bit.
-    check(DIO_Write1(device, output, outputBit(value, present, typed) ? -1 : 0), device, "write");
+    check(client::write(device, output, outputBit(value, present, typed)), device, "write");
     return kExitOk;
 }
 
@@ -271,9 +266,9 @@ int Commands::pulse(Arguments &arguments)
     // Taken before the output is energized: from then on a stop signal
     // ends the pulse, it never leaves the output on.
     const StopSignals stopSignals;
-    check(DIO_Write1(device, output, 0), device, "write");
+    check(client::write(device, output, false), device, "write");
     const int signal = stopSignals.waitFor(std::chrono::milliseconds(ms));
-    check(DIO_Write1(device, output, -1), device, "write");
+    check(client::write(device, output, true), device, "write");
     return signal == 0 ? kExitOk : kExitSignalBase + signal;
 }
 
@@ -286,7 +281,7 @@ int Commands::port(Arguments &arguments)
     for (int32_t output = 0; output < kChannelCount; ++output) {
         const bool bit = (mask >> output) & 1;
         if (bit != static_cast<bool>((present >> output) & 1))
-            check(DIO_Write1(device, output, bit ? -1 : 0), device, "write");
+            check(client::write(device, output, bit), device, "write");
     }
     return kExitOk;
 }
@@ -299,8 +294,8 @@ int Commands::setInput(Arguments &arguments)
     arguments.finish();
     if (value != "0" && value != "1")
         throw CliError("value '" + value + "' must be 0 (low) or 1 (high)");
-    m_board.setInput(device, input, value == "1");
-    const Board board = m_board.snapshot();
+    check(client::setInput(device, input, value == "1"), device, "input");
+    const Board board = boardFromLibrary();
     const int slot = device == KRTUSB_ONLY_DEVICE ? std::countr_zero(board.attachedMask()) : device;
     if (slot < kSlotCount && board.devices[slot] && (board.devices[slot]->loopbackMask >> input) & 1)
         m_err << "krtusb: note: input " << input << " follows output " << input
@@ -336,14 +331,14 @@ int Commands::plug(Arguments &arguments)
     }
     const int32_t device = parseDevice(arguments.next("device index"), false);
     arguments.finish();
-    const Board board = m_board.snapshot();
+    const Board board = boardFromLibrary();
     const auto &present = board.devices[device];
     // A program driving the device tells it by product ID and name.
     const bool renamed =
         present && ((productId && *productId != present->productId) || (name && *name != present->name));
     if (renamed && present->plugged && !arguments.flag("--force"))
         throw Refusal("device " + std::to_string(device) + " is attached; unplug it first or add --force");
-    m_board.plug(device, productId, name);
+    check(client::plug(device, productId, name), device, "plug");
     return kExitOk;
 }
 
@@ -351,7 +346,7 @@ int Commands::unplug(Arguments &arguments)
 {
     const int32_t device = parseDevice(arguments.next("device index"));
     arguments.finish();
-    m_board.unplug(device);
+    check(client::unplug(device), device, "unplug");
     return kExitOk;
 }
 
@@ -362,7 +357,8 @@ int Commands::fault(Arguments &arguments)
     arguments.finish();
     if (kind != "none" && kind != "read" && kind != "write" && kind != "both")
         throw CliError("fault '" + kind + "' must be none, read, write or both");
-    m_board.setFaults(device, kind == "read" || kind == "both", kind == "write" || kind == "both");
+    check(client::setFaults(device, kind == "read" || kind == "both", kind == "write" || kind == "both"), device,
+          "fault");
     return kExitOk;
 }
 
@@ -377,7 +373,7 @@ int Commands::loopback(Arguments &arguments)
     const uint32_t mask = wiring == "on" ? 0xFFFF
         : wiring == "off"                ? 0
                                          : NumberArgument{"loopback wiring", 0, 0xFFFF, true}.parse(typed);
-    m_board.setLoopback(device, static_cast<uint16_t>(mask));
+    check(client::setLoopback(device, static_cast<uint16_t>(mask)), device, "loopback");
     return kExitOk;
 }
 
@@ -391,21 +387,21 @@ int Commands::watch(Arguments &arguments)
         slot = parseDevice(arguments.next("device index"), false);
     arguments.finish();
     const auto format = arguments.flag("--json") ? Watcher::Format::JsonLines : Watcher::Format::Text;
-    return Watcher(m_board, m_out, m_err).run(slot, interval, format);
+    return Watcher(m_out, m_err).run(slot, interval, format);
 }
 
 int Commands::reset(Arguments &arguments)
 {
     arguments.finish();
-    m_board.reset();
+    check(client::reset(), KRTUSB_ONLY_DEVICE, "reset");
     return kExitOk;
 }
 
 int Commands::paths(Arguments &arguments)
 {
     arguments.finish();
-    m_out << "configuration: " << ConfigSource::description() << "\n"
-          << "state file:    " << StatePath::fromEnvironment().file() << "\n";
+    m_out << "configuration: " << client::fileInUse(0) << "\n"
+          << "state file:    " << client::fileInUse(1) << "\n";
     return kExitOk;
 }
 
@@ -431,25 +427,25 @@ int Commands::version(Arguments &arguments)
     return kExitOk;
 }
 
-void Commands::check(uint32_t status, int32_t device, const char *operation)
+void Commands::check(const client::Outcome &outcome, int32_t device, const char *operation)
 {
-    if (status == KRTUSB_OK)
+    if (outcome.ok())
         return;
-    // The call returns only the kind of failure; asking the board about the
-    // device again yields the full reason (which line, which file, how many
-    // devices) without changing anything.
-    if (status != KRTUSB_ERR_TRANSFER)
-        m_board.identify(device);
-    throw BoardError(status,
-                     "device " + std::to_string(device) + ": " + operation + " failed: " + KRTUSB_StatusText(status));
+    // The library's own reason names the file, the line or the broker; one
+    // with the four calls only gives the kind of failure.
+    if (outcome.reason != client::statusText(outcome.status))
+        throw BoardError(outcome.status, outcome.reason);
+    throw BoardError(outcome.status,
+                     "device " + std::to_string(device) + ": " + operation + " failed: " + outcome.reason);
 }
 
 std::string Commands::usage()
 {
     return R"(Usage: krtusb [COMMAND [ARGUMENTS]]
 
-The virtual USB-VARN-16 board behind libkrtusb. DEVICE is an index from 0
-to 31, or -3 for the only attached device. Output bit 1 = de-energized/off,
+The board behind libkrtusb: the virtual USB-VARN-16 devices and the remote
+boards its configuration names. DEVICE is an index from 0 to 31, or -3
+for the only attached device. Output bit 1 = de-energized/off,
 0 = energized/on; input bit 1 = high, 0 = low. An OUTPUT, INPUT or CHANNEL
 is a number from 0 to 15 or its name in relaydesk's names file (the one a
 relaydesk beside this program reads, or --names FILE): the exact name

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "VirtualBoard.h"
+#include "DeviceClient.h"
+
+#include <array>
 
 #include <cstdint>
 #include <ostream>
@@ -13,9 +15,9 @@ class Arguments;
 class ChannelLookup;
 struct CommandEntry;
 
-// The commands of the krtusb tool. Reads and writes of outputs go through
-// the device calls as a program would make them; maintenance uses the
-// virtual board directly. Which command runs which handler is the command
+// The commands of the krtusb tool. Everything goes through the device
+// library in use: the four calls as a program would make them, and its
+// extra calls for maintenance. Which command runs which handler is the command
 // table's (CommandList.h).
 class Commands
 {
@@ -62,11 +64,10 @@ private:
     bool outputWritten();
 
     // Turns a failed device call into an error with the fullest message available.
-    void check(uint32_t status, int32_t device, const char *operation);
+    void check(const client::Outcome &outcome, int32_t device, const char *operation);
 
     std::ostream &m_out;
     std::ostream &m_err;
-    VirtualBoard m_board;
 };
 
 } // namespace krtusb

@@ -4,7 +4,7 @@
 #include "BoardText.h"
 #include "CliError.h"
 #include "TerminalText.h"
-#include "VirtualBoard.h"
+#include "LibraryBoard.h"
 
 #include <QDateTime>
 #include <csignal>
@@ -49,7 +49,7 @@ std::string isoTime()
 
 } // namespace
 
-Watcher::Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err) : m_board(board), m_out(out), m_err(err) { }
+Watcher::Watcher(std::ostream &out, std::ostream &err) : m_out(out), m_err(err) { }
 
 int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval, Format format)
 {
@@ -62,7 +62,7 @@ int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval
 
     // A script reading JSON lines gets nothing else on its input.
     if (format == Format::Text)
-        m_out << "Watching the virtual board; press Ctrl+C to stop." << std::endl;
+        m_out << "Watching the board; press Ctrl+C to stop." << std::endl;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(interval);
     const timespec pause{static_cast<time_t>(seconds.count()),
                          static_cast<long>(std::chrono::nanoseconds(interval - seconds).count())};
@@ -77,7 +77,7 @@ int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval
 void Watcher::poll(std::optional<int> onlySlot, Format format)
 {
     try {
-        const Board now = m_board.snapshot();
+        const Board now = boardFromLibrary();
         if (format == Format::JsonLines) {
             for (const std::string &line : changedDevicesJson(m_seen, now, onlySlot, isoTime()))
                 m_out << line << '\n';

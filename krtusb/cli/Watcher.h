@@ -8,8 +8,6 @@
 
 namespace krtusb {
 
-class VirtualBoard;
-
 // Prints the board, then every change to it, until SIGINT arrives.
 class Watcher
 {
@@ -17,7 +15,7 @@ public:
     // Lines for a person, or one JSON object per line for a script.
     enum class Format { Text, JsonLines };
 
-    Watcher(VirtualBoard &board, std::ostream &out, std::ostream &err);
+    Watcher(std::ostream &out, std::ostream &err);
 
     // Returns the exit status: 0 once interrupted.
     int run(std::optional<int> onlySlot, std::chrono::milliseconds interval, Format format);
@@ -25,7 +23,6 @@ public:
 private:
     void poll(std::optional<int> onlySlot, Format format);
 
-    VirtualBoard &m_board;
     std::ostream &m_out;
     std::ostream &m_err;
     Board m_seen;

@@ -1,5 +1,6 @@
 #include "ConfigParser.h"
 
+#include "BackendKinds.h"
 #include "BoardError.h"
 #include "Checksum.h"
 #include "NumberText.h"
@@ -102,19 +103,27 @@ void applySetting(Device &device, const std::string &word)
     }
 }
 
-// Reads one "device INDEX ..." line into the board; returns the index.
+// Reads one "device INDEX ..." line, or a line of another backend, into
+// the board; returns the index.
 int parseDeviceLine(const std::vector<std::string> &words, Board &board)
 {
-    if (words[0] != "device")
-        throw std::invalid_argument("unknown keyword '" + words[0] + "' (lines start with 'device')");
+    const BackendKind *kind = words[0] == "device" ? nullptr : findBackendKind(words[0]);
+    if (words[0] != "device" && !kind)
+        throw std::invalid_argument("unknown keyword '" + words[0] + "' (lines start with " + backendKeywords() + ")");
     if (words.size() < 2)
         throw std::invalid_argument("device index missing (0 to 31)");
     const auto index = parseUnsigned(words[1], kSlotCount - 1);
     if (!index)
         throw std::invalid_argument("device index '" + words[1] + "' is not a number from 0 to 31");
+    const std::vector<std::string> settings(words.begin() + 2, words.end());
+    if (kind) {
+        kind->check(settings);
+        board.others[*index] = BackendLine{words[0], settings};
+        return static_cast<int>(*index);
+    }
     Device device;
-    for (std::size_t i = 2; i < words.size(); ++i)
-        applySetting(device, words[i]);
+    for (const std::string &setting : settings)
+        applySetting(device, setting);
     board.devices[*index] = device;
     return static_cast<int>(*index);
 }

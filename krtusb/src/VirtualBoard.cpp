@@ -1,9 +1,8 @@
 #include "VirtualBoard.h"
 
 #include "BoardError.h"
+#include "DeviceIndex.h"
 #include "krtusb/krtusb.h"
-
-#include <bit>
 
 namespace krtusb {
 
@@ -11,28 +10,9 @@ namespace {
 
 std::string deviceText(int32_t index) { return "device " + std::to_string(index); }
 
-// The slot index meant by a device index; -3 stands for the one attached device.
-int slotOf(const Board &board, int32_t index)
-{
-    if (index == KRTUSB_ONLY_DEVICE) {
-        const uint32_t mask = board.attachedMask();
-        if (mask == 0 || (mask & (mask - 1)) != 0)
-            throw BoardError(KRTUSB_ERR_NOT_UNIQUE,
-                             "device index -3 needs exactly one attached device, but "
-                                 + (mask == 0 ? std::string("none is") : std::to_string(std::popcount(mask)) + " are")
-                                 + " attached");
-        return std::countr_zero(mask);
-    }
-    if (index < 0 || index >= kSlotCount)
-        throw BoardError(KRTUSB_ERR_BAD_INDEX,
-                         "device index " + std::to_string(index)
-                             + " is out of range (0 to 31, or -3 for the only device)");
-    return index;
-}
-
 Device &deviceAt(Board &board, int32_t index, bool mustBeAttached)
 {
-    auto &slot = board.devices[slotOf(board, index)];
+    auto &slot = board.devices[slotOf(board.attachedMask(), index)];
     if (!slot)
         throw BoardError(KRTUSB_ERR_NO_DEVICE, "no device at index " + std::to_string(index));
     if (mustBeAttached && !slot->plugged)
@@ -54,7 +34,7 @@ uint16_t withBit(uint16_t word, uint16_t bit, bool level) { return level ? word 
 
 uint32_t VirtualBoard::attachedMask() { return snapshot().attachedMask(); }
 
-VirtualBoard::Identity VirtualBoard::identify(int32_t index)
+Identity VirtualBoard::identify(int32_t index)
 {
     Board board = snapshot();
     const Device &device = deviceAt(board, index, true);
@@ -86,6 +66,22 @@ Board VirtualBoard::snapshot()
 {
     const std::lock_guard guard(m_mutex);
     return m_state.read(m_config.current());
+}
+
+DeviceDetails VirtualBoard::details(int32_t index)
+{
+    Board board = snapshot();
+    const Device &device = deviceAt(board, index, false);
+    return {{device.productId, device.name, device.serial},
+            device.outputs,
+            device.inputLevels(),
+            device.plugged,
+            device.readFault,
+            device.writeFault,
+            device.loopbackMask,
+            device.inputs,
+            KRTUSB_KIND_VIRTUAL,
+            {}};
 }
 
 void VirtualBoard::setInput(int32_t index, int32_t input, bool level)

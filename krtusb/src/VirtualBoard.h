@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend.h"
 #include "Board.h"
 #include "ConfigSource.h"
 #include "StateFile.h"
@@ -15,31 +16,25 @@ namespace krtusb {
 // The virtual board behind the device calls: devices from the
 // configuration, their live state in the shared state file. Every
 // operation throws BoardError with a status and a message on failure.
-// Device indexes are 0 to 31, or -3 for the one attached device.
-class VirtualBoard
+// Device indexes are 0 to 31, or -3 for the one attached device of this
+// board alone.
+class VirtualBoard : public Backend
 {
 public:
-    struct Identity
-    {
-        uint32_t productId;
-        std::string name;
-        std::string serial;
-    };
+    uint32_t attachedMask() override;
+    Identity identify(int32_t index) override;
+    std::array<uint8_t, 4> readAll(int32_t index) override;
+    void writeOutput(int32_t index, int32_t output, bool level) override;
 
-    uint32_t attachedMask();
-    Identity identify(int32_t index);
-    std::array<uint8_t, 4> readAll(int32_t index);
-    void writeOutput(int32_t index, int32_t output, bool level);
+    DeviceDetails details(int32_t index) override;
+    void setInput(int32_t index, int32_t input, bool level) override;
+    // Plugging in powers the device on: its outputs are de-energized.
+    void plug(int32_t index, std::optional<uint32_t> productId, std::optional<std::string> name) override;
+    void unplug(int32_t index) override;
+    void setFaults(int32_t index, bool readFault, bool writeFault) override;
+    void setLoopback(int32_t index, uint16_t mask) override;
 
-    // Maintenance, for the command-line tool.
     Board snapshot();
-    void setInput(int32_t index, int32_t input, bool level);
-    // Attaches a device, defining it when the slot is empty. Plugging in
-    // powers the device on: its outputs are de-energized.
-    void plug(int32_t index, std::optional<uint32_t> productId, std::optional<std::string> name);
-    void unplug(int32_t index);
-    void setFaults(int32_t index, bool readFault, bool writeFault);
-    void setLoopback(int32_t index, uint16_t mask);
     // Powers the whole board on afresh from the configuration.
     void reset();
 

@@ -1,49 +1,61 @@
 // The exported device calls. No exception leaves them: every failure becomes
-// a status.
+// a status, and its full reason is kept for KRTUSB_LastError.
 #include "krtusb/krtusb.h"
 
+#include "BackendTable.h"
 #include "BoardError.h"
+#include "ConfigSource.h"
 #include "StateFile.h"
-#include "VirtualBoard.h"
+#include "StatePath.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <pthread.h>
 
 namespace {
 
-krtusb::VirtualBoard &board()
+krtusb::BackendTable &table()
 {
     // Never destroyed, so calls made while the process exits still work.
-    static krtusb::VirtualBoard *const instance = [] {
-        auto *created = new krtusb::VirtualBoard;
-        const auto hold = [] { board().holdForFork(); };
-        const auto release = [] { board().releaseAfterFork(); };
-        // The child reopens the state file on its first call (StateFile
-        // sees the new process), so the lock is all it must not inherit.
-        if (::pthread_atfork(hold, release, release) != 0)
-            std::abort();
-        return created;
-    }();
+    static auto *instance = new krtusb::BackendTable;
     return *instance;
 }
 
 // Made while the library loads, before a client can have threads: a fork
 // during the first call's construction would leave the child a half-made
-// board.
-[[maybe_unused]] const bool boardMadeAtLoad = (board(), true);
+// table.
+[[maybe_unused]] const bool tableMadeAtLoad = (table(), true);
+
+struct LastError
+{
+    uint32_t status = KRTUSB_OK;
+    std::string text;
+};
+
+thread_local LastError lastError;
 
 template <typename Work> uint32_t statusOf(Work work) noexcept
 {
     try {
         work();
+        lastError = {};
         return KRTUSB_OK;
     } catch (const krtusb::BoardError &e) {
-        return e.status();
+        lastError = {e.status(), e.what()};
+    } catch (const std::exception &e) {
+        lastError = {KRTUSB_ERR_INTERNAL, std::string("internal error in the device library: ") + e.what()};
     } catch (...) {
-        return KRTUSB_ERR_INTERNAL;
+        lastError = {KRTUSB_ERR_INTERNAL, "internal error in the device library"};
     }
+    return lastError.status;
+}
+
+// Runs work on the backend of a device index.
+template <typename Work> uint32_t onDevice(int32_t index, Work work) noexcept
+{
+    return statusOf([&] {
+        const auto choice = table().at(index);
+        work(*choice.backend, choice.index);
+    });
 }
 
 // Copies as much of text as capacity holds, with a zero when one still fits;
@@ -57,6 +69,18 @@ uint32_t copyText(const std::string &text, char *to, uint32_t capacity)
     return written;
 }
 
+// Always zero-terminated, cut to fit.
+template <std::size_t N> void copyTerminated(const std::string &text, char (&to)[N])
+{
+    copyText(text.substr(0, N - 1), to, N);
+}
+
+uint32_t failed(uint32_t status, const std::string &text)
+{
+    lastError = {status, text};
+    return status;
+}
+
 } // namespace
 
 extern "C" {
@@ -64,15 +88,16 @@ extern "C" {
 uint32_t GetDevices(void)
 {
     uint32_t mask = 0;
-    statusOf([&] { mask = board().attachedMask(); });
+    statusOf([&] { mask = table().attachedMask(); });
     return mask;
 }
 
 uint32_t QueryDeviceInfo(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSize, char *pName, void *pDIOBytes,
                          void *pCounters)
 {
-    krtusb::VirtualBoard::Identity identity{};
-    const uint32_t status = statusOf([&] { identity = board().identify(DeviceIndex); });
+    krtusb::Identity identity{};
+    const uint32_t status =
+        onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) { identity = backend.identify(index); });
     // Callers that ignore the status must not take a stale capacity for a name length.
     if (pPID)
         *pPID = status == KRTUSB_OK ? identity.productId : 0;
@@ -93,16 +118,17 @@ uint32_t QueryDeviceInfo(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSiz
 uint32_t DIO_ReadAll(int32_t DeviceIndex, void *pBuffer)
 {
     if (!pBuffer)
-        return KRTUSB_ERR_NULL_POINTER;
-    return statusOf([&] {
-        const auto bytes = board().readAll(DeviceIndex);
+        return failed(KRTUSB_ERR_NULL_POINTER, "DIO_ReadAll: the buffer pointer is null");
+    return onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) {
+        const auto bytes = backend.readAll(index);
         std::memcpy(pBuffer, bytes.data(), bytes.size());
     });
 }
 
 uint32_t DIO_Write1(int32_t DeviceIndex, int32_t BitIndex, int32_t Value)
 {
-    return statusOf([&] { board().writeOutput(DeviceIndex, BitIndex, Value != 0); });
+    return onDevice(DeviceIndex,
+                    [&](krtusb::Backend &backend, int32_t index) { backend.writeOutput(index, BitIndex, Value != 0); });
 }
 
 const char *KRTUSB_StatusText(uint32_t Status)
@@ -134,6 +160,12 @@ const char *KRTUSB_StatusText(uint32_t Status)
         return "board state file held by another process for too long";
     case KRTUSB_ERR_OTHER_CONFIG:
         return "board state belongs to another configuration";
+    case KRTUSB_ERR_OFFLINE:
+        return "the remote board is offline or cannot be reached";
+    case KRTUSB_ERR_TIMEOUT:
+        return "the remote board did not confirm in time; nothing was switched";
+    case KRTUSB_ERR_UNSUPPORTED:
+        return "the board at this index cannot do this";
     default:
         return "unknown status";
     }
@@ -150,10 +182,94 @@ uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds)
 uint32_t KRTUSB_DeviceSerial(int32_t DeviceIndex, uint32_t *pSerialSize, char *pSerial)
 {
     if (!pSerialSize || !pSerial)
-        return KRTUSB_ERR_NULL_POINTER;
-    krtusb::VirtualBoard::Identity identity{};
-    const uint32_t status = statusOf([&] { identity = board().identify(DeviceIndex); });
+        return failed(KRTUSB_ERR_NULL_POINTER, "KRTUSB_DeviceSerial: a pointer is null");
+    krtusb::Identity identity{};
+    const uint32_t status =
+        onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) { identity = backend.identify(index); });
     *pSerialSize = status == KRTUSB_OK ? copyText(identity.serial, pSerial, *pSerialSize) : 0;
+    return status;
+}
+
+uint32_t KRTUSB_LastError(uint32_t *pTextSize, char *pText)
+{
+    if (pTextSize)
+        *pTextSize = pText ? copyText(lastError.text, pText, *pTextSize) : 0;
+    return lastError.status;
+}
+
+uint32_t KRTUSB_DeviceDetails(int32_t DeviceIndex, KRTUSB_Details *pDetails)
+{
+    if (!pDetails || pDetails->Size < sizeof(KRTUSB_Details))
+        return failed(KRTUSB_ERR_NULL_POINTER,
+                      "KRTUSB_DeviceDetails: the details pointer is null or its Size too small");
+    return onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) {
+        const krtusb::DeviceDetails details = backend.details(index);
+        pDetails->Kind = details.kind;
+        pDetails->PID = details.identity.productId;
+        copyTerminated(details.identity.name, pDetails->Name);
+        copyTerminated(details.identity.serial, pDetails->Serial);
+        pDetails->Outputs = details.outputs;
+        pDetails->Inputs = details.inputLevels;
+        pDetails->Plugged = details.plugged;
+        pDetails->ReadFault = details.readFault;
+        pDetails->WriteFault = details.writeFault;
+        pDetails->LoopbackMask = details.loopbackMask;
+        pDetails->AppliedInputs = details.appliedInputs;
+        copyTerminated(details.where, pDetails->Where);
+    });
+}
+
+uint32_t KRTUSB_SetInput(int32_t DeviceIndex, int32_t BitIndex, int32_t Value)
+{
+    return onDevice(DeviceIndex,
+                    [&](krtusb::Backend &backend, int32_t index) { backend.setInput(index, BitIndex, Value != 0); });
+}
+
+uint32_t KRTUSB_Plug(int32_t DeviceIndex, const uint32_t *pPID, const char *pName)
+{
+    if (DeviceIndex == KRTUSB_ONLY_DEVICE)
+        return failed(KRTUSB_ERR_BAD_INDEX, "a device can be plugged in only at an index from 0 to 31");
+    return onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) {
+        backend.plug(index, pPID ? std::optional(*pPID) : std::nullopt,
+                     pName ? std::optional<std::string>(pName) : std::nullopt);
+    });
+}
+
+uint32_t KRTUSB_Unplug(int32_t DeviceIndex)
+{
+    return onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) { backend.unplug(index); });
+}
+
+uint32_t KRTUSB_SetFaults(int32_t DeviceIndex, int32_t ReadFault, int32_t WriteFault)
+{
+    return onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) {
+        backend.setFaults(index, ReadFault != 0, WriteFault != 0);
+    });
+}
+
+uint32_t KRTUSB_SetLoopback(int32_t DeviceIndex, uint32_t Mask)
+{
+    return onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) {
+        backend.setLoopback(index, static_cast<uint16_t>(Mask));
+    });
+}
+
+uint32_t KRTUSB_Reset(void)
+{
+    return statusOf([] { table().virtualBoard().reset(); });
+}
+
+uint32_t KRTUSB_FileInUse(uint32_t Which, uint32_t *pTextSize, char *pText)
+{
+    if (!pTextSize || !pText)
+        return failed(KRTUSB_ERR_NULL_POINTER, "KRTUSB_FileInUse: a pointer is null");
+    std::string text;
+    const uint32_t status = statusOf([&] {
+        if (Which > 1)
+            throw krtusb::BoardError(KRTUSB_ERR_BAD_INDEX, "KRTUSB_FileInUse: which must be 0 or 1");
+        text = Which == 0 ? krtusb::ConfigSource::description() : krtusb::StatePath::fromEnvironment().file();
+    });
+    *pTextSize = status == KRTUSB_OK ? copyText(text, pText, *pTextSize) : 0;
     return status;
 }
 

@@ -1,5 +1,6 @@
 // The configuration file, the state file and where it lives.
 #include "BoardError.h"
+#include "RemoteSpec.h"
 #include "Checksum.h"
 #include "ConfigParser.h"
 #include "DeviceCallChecks.h"
@@ -138,6 +139,8 @@ private slots:
     void configSkipsCommentsBlankLinesAndCarriageReturns();
     void badConfigNamesLine_data();
     void badConfigNamesLine();
+    void remoteLinesAreRead_data();
+    void remoteLinesAreRead();
     void stateRoundTrips();
     void version2StateIsReadAndUpgradedOnWrite();
     void badStateFileFailsEveryCall_data();
@@ -238,6 +241,60 @@ void TestKrtusbFiles::badConfigNamesLine_data()
     QTest::newRow("bare word") << QByteArray("device 0 broken\n") << "board.conf:1: unknown word 'broken'";
     QTest::newRow("defined twice") << QByteArray("device 4\n# again\ndevice 4 pid=1\n")
                                    << "board.conf:3: device 4 is already defined on line 1";
+    QTest::newRow("remote at a virtual device's index")
+        << QByteArray("device 4\nremote 4 mqtt://h/b\n") << "board.conf:2: device 4 is already defined on line 1";
+    QTest::newRow("remote without address") << QByteArray("remote 1\n") << "board.conf:1: broker address missing";
+    QTest::newRow("remote, other scheme")
+        << QByteArray("remote 1 http://h/b\n") << "board.conf:1: broker address 'http://h/b' does not start with";
+    QTest::newRow("remote without base") << QByteArray("remote 1 mqtt://h:1883\n")
+                                         << "board.conf:1: broker address 'mqtt://h:1883' names no base topic";
+    QTest::newRow("remote, port 0") << QByteArray("remote 1 mqtt://h:0/b\n") << "board.conf:1: broker port '0'";
+    QTest::newRow("remote, port too large")
+        << QByteArray("remote 1 mqtt://h:65536/b\n") << "board.conf:1: broker port '65536'";
+    QTest::newRow("remote, wildcard base")
+        << QByteArray("remote 1 mqtt://h/krtusb/#\n") << "board.conf:1: base topic 'krtusb/#' cannot be used";
+    QTest::newRow("remote, empty level") << QByteArray("remote 1 mqtt://h/krtusb//b\n")
+                                         << "board.conf:1: base topic 'krtusb//b' cannot be used";
+    QTest::newRow("remote, unclosed IPv6")
+        << QByteArray("remote 1 mqtt://[::1/b\n") << "board.conf:1: broker address 'mqtt://[::1/b': the ']'";
+    QTest::newRow("remote, unknown setting")
+        << QByteArray("remote 1 mqtt://h/b password=x\n") << "board.conf:1: unknown remote setting 'password'";
+    QTest::newRow("remote, certificate without key")
+        << QByteArray("remote 1 mqtt://h/b certfile=/c\n") << "board.conf:1: certfile and keyfile go together";
+    QTest::newRow("remote, password without user")
+        << QByteArray("remote 1 mqtt://h/b password_file=/p\n") << "board.conf:1: password_file needs user";
+}
+
+void TestKrtusbFiles::remoteLinesAreRead_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("url"); // as messages show it
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("default port") << QByteArray("remote 3 mqtt://broker.lan/krtusb/VA-1")
+                                  << "mqtt://broker.lan:1883/krtusb/VA-1" << false;
+    QTest::newRow("TLS by scheme") << QByteArray("remote 3 mqtts://broker.lan/a/b") << "mqtts://broker.lan:8883/a/b"
+                                   << true;
+    QTest::newRow("TLS by CA file") << QByteArray("remote 3 mqtt://10.0.0.2:1884/b cafile=/etc/ca.pem")
+                                    << "mqtts://10.0.0.2:1884/b" << true;
+    QTest::newRow("IPv6 and login") << QByteArray("remote 3 mqtt://[::1]:1885/b user=me password_file=/p")
+                                    << "mqtt://[::1]:1885/b" << false;
+}
+
+void TestKrtusbFiles::remoteLinesAreRead()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, url);
+    QFETCH(bool, tls);
+    const Board board = parseBoardConfig(("device 0\n" + line + "\n").toStdString(), "board.conf");
+    QVERIFY(board.devices[0]);
+    QVERIFY(!board.devices[3]);
+    QVERIFY(board.others[3]);
+    QCOMPARE(board.others[3]->keyword, "remote");
+    const RemoteSpec spec = RemoteSpec::parse(board.others[3]->words);
+    QCOMPARE(QString::fromStdString(spec.url()), url);
+    QCOMPARE(spec.tls, tls);
+    // The virtual board does not count it among its devices.
+    QCOMPARE(board.attachedMask(), 1u);
 }
 
 void TestKrtusbFiles::badConfigNamesLine()

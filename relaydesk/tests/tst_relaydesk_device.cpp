@@ -63,6 +63,8 @@ private slots:
     void startupSettlesOneDevice();
     void runtimeKeepsSettledDevice_data();
     void runtimeKeepsSettledDevice();
+    void boardPluggedInElsewhereIsFollowed_data();
+    void boardPluggedInElsewhereIsFollowed();
     void failedSwitchIsShown();
 
 private:
@@ -183,6 +185,44 @@ void TestRelaydeskDevice::runtimeKeepsSettledDevice()
     if (other >= 0)
         QVERIFY(outputIsOne(other, 4));
     QVERIFY(m_sandbox->boxes.isEmpty());
+}
+
+void TestRelaydeskDevice::boardPluggedInElsewhereIsFollowed_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("followedTo"); // -1: stays, waiting at its index
+    QTest::newRow("its board ID at another index, beside another compatible board")
+        << QByteArray("device 0 name=Mine serial=M-1\n")
+        << QByteArray("device 3 serial=OTHER\ndevice 5 name=Mine serial=M-1\n") << 5;
+    QTest::newRow("no board ID, the only compatible board")
+        << QByteArray("device 0 name=Mine\n") << QByteArray("device 4 name=Mine\ndevice 6 pid=0x8020\n") << 4;
+    QTest::newRow("no board ID, two compatible boards")
+        << QByteArray("device 0 name=Mine\n") << QByteArray("device 4 name=Mine\ndevice 6 name=Mine\n") << -1;
+    QTest::newRow("its board ID is nowhere")
+        << QByteArray("device 0 name=Mine serial=M-1\n") << QByteArray("device 4 name=Mine serial=M-2\n") << -1;
+}
+
+void TestRelaydeskDevice::boardPluggedInElsewhereIsFollowed()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(int, followedTo);
+    m_sandbox->useBoard(before);
+    createForm();
+    QCOMPARE(m_form->DrivenDevice()->index, 0);
+    m_sandbox->useBoard(after);
+    tick();
+    if (followedTo < 0) {
+        QCOMPARE(statusLine(), QStringLiteral("No board attached at device 0: plug Mine in again."));
+        return;
+    }
+    QCOMPARE(statusLine(), QString());
+    QCOMPARE(m_form->DrivenDevice()->index, followedTo);
+    QVERIFY(
+        m_form->findChild<TStatusBar *>()->PermanentText().contains(QStringLiteral(": device %1, ").arg(followedTo)));
+    clickOutput(2);
+    QVERIFY(!outputIsOne(followedTo, 2));
 }
 
 void TestRelaydeskDevice::failedSwitchIsShown()

@@ -107,10 +107,10 @@ void TestRelaydeskLogic::deviceWording_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    const DeviceIdentity varn{2, 0x8010, "USB-VARN-16"};
-    const DeviceIdentity unnamed{0, 0x8011, ""};
+    const DeviceIdentity varn{2, 0x8010, "USB-VARN-16", {}};
+    const DeviceIdentity unnamed{0, 0x8011, "", {}};
     const auto failed = [](quint32 status) { return BoardLink::Result{status, std::nullopt}; };
-    const BoardLink::Result stranger{KRTUSB_OK, DeviceIdentity{2, 0x8020, "USB-TOLK-8"}};
+    const BoardLink::Result stranger{KRTUSB_OK, DeviceIdentity{2, 0x8020, "USB-TOLK-8", {}}};
 
     QTest::newRow("poll answered") << DeviceWording::pollProblem(varn, failed(KRTUSB_OK)) << QString();
     QTest::newRow("poll, unplugged") << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_NO_DEVICE))
@@ -147,6 +147,16 @@ void TestRelaydeskLogic::deviceWording_data()
                                          << "USB board: device 0, the board";
     QTest::newRow("field, unknown kind") << DeviceWording::deviceField(varn, 7u)
                                          << "Board of unknown kind 7: device 2, USB-VARN-16";
+    QTest::newRow("field, remote") << DeviceWording::deviceField(
+        varn, KRTUSB_KIND_VIRTUAL, "board ID BOARD-B on mqtt://pi.lan:1883/krtusb/BOARD-B")
+                                   << "Remote board: device 2, USB-VARN-16, board ID BOARD-B on "
+                                      "mqtt://pi.lan:1883/krtusb/BOARD-B";
+    QTest::newRow("poll, remote board offline")
+        << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_OFFLINE))
+        << "Device 2 does not answer: the remote board is offline or its broker unreachable (see krtusb list).";
+    QTest::newRow("write, remote board timed out")
+        << DeviceWording::writeProblem(4, varn, failed(KRTUSB_ERR_TIMEOUT))
+        << "Output 4 could not be switched: the remote board did not confirm in 2 s; nothing was switched.";
 
     QTest::newRow("Go, no line") << DeviceLine::noLineRefusal()
                                  << "No line is selected: select the line of a compatible device, then click Go.";

@@ -61,14 +61,21 @@ enum KRTUSB_Status {
     KRTUSB_ERR_LOCKED = 11,       /* another process held the board state file, unchanged, for
                                      longer than the lock deadline (250 ms): it is stopped or
                                      hung; nothing was done, try again later */
-    KRTUSB_ERR_OTHER_CONFIG = 12  /* the board state file belongs to another configuration;
+    KRTUSB_ERR_OTHER_CONFIG = 12, /* the board state file belongs to another configuration;
                                      nothing was done */
+    KRTUSB_ERR_OFFLINE = 13,      /* a remote board: its bridge says it is offline, has gone
+                                     silent, or the broker cannot be reached */
+    KRTUSB_ERR_TIMEOUT = 14,      /* a remote board did not confirm a write within 2 s; the
+                                     output was not switched and never will be by it */
+    KRTUSB_ERR_UNSUPPORTED = 15   /* the board at this index cannot do this (maintenance of a
+                                     remote board) */
 };
 
 /* Kinds of board, as KRTUSB_BoardKind reports them. */
 enum KRTUSB_Kind {
     KRTUSB_KIND_VIRTUAL = 1, /* the virtual board: no hardware is switched */
-    KRTUSB_KIND_USB = 2      /* boards attached through USB */
+    KRTUSB_KIND_USB = 2,     /* boards attached through USB */
+    KRTUSB_KIND_REMOTE = 3   /* a board served by a bridge on an MQTT broker */
 };
 
 /* Bit mask of attached devices: bit i set = a device at index i.
@@ -98,7 +105,8 @@ KRTUSB_API uint32_t DIO_Write1(int32_t DeviceIndex, int32_t BitIndex, int32_t Va
 KRTUSB_API const char *KRTUSB_StatusText(uint32_t Status);
 
 /* Which kind of board the library drives: a KRTUSB_Kind value. This library
- * always returns KRTUSB_KIND_VIRTUAL. The maker's library, which can take
+ * returns KRTUSB_KIND_VIRTUAL; KRTUSB_DeviceDetails tells the kind of each
+ * device, as the board configuration chose it. The maker's library, which can take
  * this one's place, has only the four device calls (GetDevices,
  * QueryDeviceInfo, DIO_ReadAll, DIO_Write1): programs that must run with it
  * link only those and look this call, like KRTUSB_StatusText, up at run time
@@ -120,6 +128,52 @@ KRTUSB_API uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds);
  * does with the name. Serial numbers hold only letters, digits, '-', '_'
  * and '.', at most 31 of them. On failure *pSerialSize is set to 0. */
 KRTUSB_API uint32_t KRTUSB_DeviceSerial(int32_t DeviceIndex, uint32_t *pSerialSize, char *pSerial);
+
+/* The extra calls below are looked up at run time too. */
+
+/* The full reason for the last call of this thread that failed: which
+ * file, which line, which broker, how many devices. *pTextSize holds on
+ * entry the capacity of pText and on return the number of characters
+ * written (cut and zero-terminated as QueryDeviceInfo does with the name);
+ * 0 when the last call of this thread succeeded. Returns that call's
+ * status. */
+KRTUSB_API uint32_t KRTUSB_LastError(uint32_t *pTextSize, char *pText);
+
+/* What a device is beyond the four calls, for maintenance tools. The
+ * caller sets Size to sizeof(struct KRTUSB_Details) first. */
+struct KRTUSB_Details {
+    uint32_t Size;
+    uint32_t Kind;          /* a KRTUSB_Kind value */
+    uint32_t PID;           /* the product ID; 0 while a remote board has not told it */
+    char Name[64];          /* zero-terminated */
+    char Serial[32];        /* zero-terminated; empty: none */
+    uint32_t Outputs;       /* as DIO_ReadAll gives them, also while unplugged */
+    uint32_t Inputs;        /* what the inputs read */
+    uint32_t Plugged;       /* 0: defined in the configuration but unplugged or offline */
+    uint32_t ReadFault;     /* 1: reads fail (injected fault) */
+    uint32_t WriteFault;    /* 1: writes fail (injected fault) */
+    uint32_t LoopbackMask;  /* inputs wired to the outputs of the same number */
+    uint32_t AppliedInputs; /* levels applied to the input terminals */
+    char Where[192];        /* a remote board's ID and broker, zero-terminated; empty otherwise */
+};
+KRTUSB_API uint32_t KRTUSB_DeviceDetails(int32_t DeviceIndex, struct KRTUSB_Details *pDetails);
+
+/* The maintenance verbs of the virtual board; a remote board refuses them
+ * with KRTUSB_ERR_UNSUPPORTED. KRTUSB_Plug attaches a device at a concrete
+ * index (defining it when the slot is empty; pPID and pName may be null to
+ * keep or default them) with its outputs de-energized. KRTUSB_Reset powers
+ * the virtual board on afresh from the configuration. */
+KRTUSB_API uint32_t KRTUSB_SetInput(int32_t DeviceIndex, int32_t BitIndex, int32_t Value);
+KRTUSB_API uint32_t KRTUSB_Plug(int32_t DeviceIndex, const uint32_t *pPID, const char *pName);
+KRTUSB_API uint32_t KRTUSB_Unplug(int32_t DeviceIndex);
+KRTUSB_API uint32_t KRTUSB_SetFaults(int32_t DeviceIndex, int32_t ReadFault, int32_t WriteFault);
+KRTUSB_API uint32_t KRTUSB_SetLoopback(int32_t DeviceIndex, uint32_t Mask);
+KRTUSB_API uint32_t KRTUSB_Reset(void);
+
+/* The files the library uses, for a person: which = 0 the board
+ * configuration (or a note that the built-in board is used), 1 the state
+ * file. Cut and zero-terminated as QueryDeviceInfo does with the name. */
+KRTUSB_API uint32_t KRTUSB_FileInUse(uint32_t Which, uint32_t *pTextSize, char *pText);
 
 #ifdef __cplusplus
 }
