@@ -1,5 +1,6 @@
 #include "SafeFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,8 @@ QByteArray nativeName(const QString &name) { return QFile::encodeName(name); }
 QString userName(uid_t uid)
 {
     const passwd *entry = ::getpwuid(uid);
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QStringLiteral("user %1").arg(uid);
+    return entry ? QString::fromLocal8Bit(entry->pw_name)
+                 : QCoreApplication::translate("SafeFolder", "user %1").arg(uid);
 }
 
 // The user-private-group scheme: a group of the user's own name that holds
@@ -38,8 +40,9 @@ QString ownerProblem(const struct stat &info, const QString &path)
 {
     if (ownedByUserOrRoot(info))
         return QString();
-    return QStringLiteral("the folder %1 belongs to %2, who is neither you nor root; run the program as that user, or "
-                          "point HOME or XDG_CONFIG_HOME at a folder of yours")
+    return QCoreApplication::translate("SafeFolder",
+                                       "the folder %1 belongs to %2, who is neither you nor root; run the program as "
+                                       "that user, or point HOME or XDG_CONFIG_HOME at a folder of yours")
         .arg(path, userName(info.st_uid));
 }
 
@@ -49,13 +52,14 @@ QString SafeFolder::folderProblem(int folder, const QString &path)
 {
     struct stat info;
     if (::fstat(folder, &info) != 0 || !S_ISDIR(info.st_mode))
-        return QStringLiteral("the folder %1 cannot be examined").arg(path);
+        return QCoreApplication::translate("SafeFolder", "the folder %1 cannot be examined").arg(path);
     if (const QString problem = ownerProblem(info, path); !problem.isEmpty())
         return problem;
     const bool groupMayWrite = (info.st_mode & S_IWGRP) && !isPrivateGroupOfUser(info.st_gid);
     if ((info.st_mode & S_IWOTH) || groupMayWrite)
-        return QStringLiteral("other users may write the folder %1 and could put links there; make it writable for "
-                              "you alone (chmod go-w)")
+        return QCoreApplication::translate("SafeFolder",
+                                           "other users may write the folder %1 and could put links there; "
+                                           "make it writable for you alone (chmod go-w)")
             .arg(path);
     return QString();
 }
@@ -116,7 +120,10 @@ void SafeFolder::openCreating(const QString &target)
         ::close(m_fd);
         m_fd = inner;
         if (m_fd < 0)
-            fail(target, linkOrFile ? QStringLiteral("%1 is a symbolic link or not a folder").arg(made) : QString());
+            fail(target,
+                 linkOrFile
+                     ? QCoreApplication::translate("SafeFolder", "%1 is a symbolic link or not a folder").arg(made)
+                     : QString());
         if (const QString problem = folderProblem(m_fd, made); !problem.isEmpty())
             fail(target, problem);
     }
@@ -132,8 +139,10 @@ QString SafeFolder::pathOf(const QString &name) const { return QDir(m_path).file
 
 void SafeFolder::fail(const QString &path, const QString &why)
 {
-    const QString message = QStringLiteral("Unable to write to %1").arg(path);
-    throw std::runtime_error((why.isEmpty() ? message : message + QStringLiteral(": ") + why).toStdString());
+    const QString message = why.isEmpty()
+        ? QCoreApplication::translate("SafeFolder", "Unable to write to %1").arg(path)
+        : QCoreApplication::translate("SafeFolder", "Unable to write to %1: %2").arg(path, why);
+    throw std::runtime_error(message.toStdString());
 }
 
 void SafeFolder::writeAll(int fd, const QString &path, QByteArrayView data)
@@ -160,10 +169,11 @@ void SafeFolder::replaceFile(const QString &name, QByteArrayView data) const
     if (::fstatat(m_fd, target.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(info.st_mode))
             fail(path,
-                 QStringLiteral("it is a symbolic link, which was left as it is; remove it, or put the file "
-                                "itself there"));
+                 QCoreApplication::translate("SafeFolder",
+                                             "it is a symbolic link, which was left as it is; remove it, "
+                                             "or put the file itself there"));
         if (!S_ISREG(info.st_mode))
-            fail(path, QStringLiteral("it is not a regular file"));
+            fail(path, QCoreApplication::translate("SafeFolder", "it is not a regular file"));
         exists = true;
     } else if (errno != ENOENT) {
         fail(path);
@@ -206,7 +216,9 @@ void SafeFolder::createFile(const QString &name, QByteArrayView data) const
     const QByteArray target = nativeName(name);
     const int fd = ::openat(m_fd, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        fail(path, errno == EEXIST ? QStringLiteral("something of that name is already there") : QString());
+        fail(path,
+             errno == EEXIST ? QCoreApplication::translate("SafeFolder", "something of that name is already there")
+                             : QString());
     try {
         writeAll(fd, path, data);
     } catch (...) {

@@ -180,6 +180,10 @@
         <source>Remote board: device %1, %2, %3</source>
         <translation>Entfernte Platine: Gerät %1, %2, %3</translation>
     </message>
+    <message>
+        <source>Device %1 is busy: %2.</source>
+        <translation>Gerät %1 ist belegt: %2.</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
