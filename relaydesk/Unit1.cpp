@@ -44,8 +44,8 @@ TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(
     });
     FormReader::load(this, QStringLiteral(":/relaydesk/Form1.json"));
     m_deviceStatus = FindComponent<TStatusBar>(this, QStringLiteral("DeviceStatus"));
-    // Keyboard switching that leaves the name boxes' tab order alone: the
-    // key acts on the output whose name box has the focus.
+    // Keyboard switching from a name box: the key acts on the output whose
+    // name box (or panel) has the focus.
     auto *switchKey = new QShortcut(this);
     switchKey->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     connect(switchKey, &QShortcut::activated, this, &TForm1::switchFocusedOutput);
@@ -75,12 +75,19 @@ void TForm1::fillTables()
     for (int n = 0; n < ChannelNames::kCount; ++n)
         NameEdits[n] = FindComponent<TEdit>(this, QStringLiteral("Edit") + QString::number(n));
     for (int n = 0; n < ChannelColors::kOutputCount; ++n) {
+        // Tab reaches each output panel right before its name box, so the
+        // boxes keep their order and each output sits beside its name.
+        OutPanels[n]->SetTabStop(true);
+        QWidget::setTabOrder(NameEdits[n]->previousInFocusChain(), OutPanels[n]);
         NameEdits[n]->setAccessibleName(QStringLiteral("Name of output %1").arg(n));
         NameEdits[n]->setToolTip(QStringLiteral("Ctrl+Enter switches output %1").arg(n));
         NameEdits[n]->setAccessibleDescription(NameEdits[n]->toolTip());
     }
     for (int n = 0; n < ChannelColors::kInputCount; ++n)
         NameEdits[ChannelColors::kOutputCount + n]->setAccessibleName(QStringLiteral("Name of input %1").arg(n));
+    // The key's colour swatches say which colour they show.
+    FindComponent<TPanel>(this, QStringLiteral("Panel29"))->setAccessibleName(tr("Green"));
+    FindComponent<TPanel>(this, QStringLiteral("Panel30"))->setAccessibleName(tr("Red"));
 }
 
 bool TForm1::settleDevice()
@@ -215,7 +222,7 @@ void TForm1::switchFocusedOutput()
 {
     const QWidget *focus = QApplication::focusWidget();
     for (int n = 0; focus && n < ChannelColors::kOutputCount; ++n) {
-        if (NameEdits[n] == focus || NameEdits[n]->isAncestorOf(focus)) {
+        if (OutPanels[n] == focus || NameEdits[n] == focus || NameEdits[n]->isAncestorOf(focus)) {
             OutPanelClick(OutPanels[n]);
             return;
         }
@@ -241,6 +248,9 @@ void TForm1::Timer1Timer(QObject *)
         m_pollProblem = problem;
         m_writeProblem.clear();
     }
+    // A board read without error says the fault of a failed click is gone.
+    if (result.ok())
+        m_writeProblem.clear();
     // A failed read leaves the panels as they last were; the status line says why.
     if (result.ok()) {
         const auto colors = ChannelColors::fromReading(reading);

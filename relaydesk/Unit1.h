@@ -67,7 +67,8 @@ private:
     TStatusBar *m_deviceStatus = nullptr;
     std::optional<BoardLink> m_link;
     // The status line: what the last poll found wrong, and a failed click's
-    // message, shown instead until the next click or a change in the poll's.
+    // message, shown instead until the next click, a change in the poll's or
+    // a poll that reads the board without error.
     QString m_pollProblem;
     QString m_writeProblem;
     // What each channel's accessible name was last made from (in the name boxes' order).

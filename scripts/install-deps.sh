@@ -9,10 +9,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg62-turbo-dev libxcb1-dev
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
-  qt6-wayland weston xwayland
+  qt6-wayland weston xwayland sway wayvnc grim passwd
   desktop-file-utils appstream groff-base
   libmosquitto-dev libssl-dev libsystemd-dev mosquitto mosquitto-clients openssl
   dpkg-dev lintian file systemd bash-completion
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   "$@"
 )
 

@@ -3,6 +3,7 @@
 #include "FindComponent.h"
 #include "FormReader.h"
 #include "TApplication.h"
+#include "TImage.h"
 #include "THelpForm.h"
 #include "TPCIForm.h"
 #include "TTechForm.h"
@@ -19,6 +20,15 @@ TMainForm::TMainForm(QWidget *owner) : TForm(owner)
     m_busPowerJumper = FindComponent<TThreeJumper>(this, QStringLiteral("BusPowerJumper"));
     m_busPowerRadio = FindComponent<TRadioButton>(this, QStringLiteral("BusPowerRadio"));
     m_extPowerRadio = FindComponent<TRadioButton>(this, QStringLiteral("ExtPowerRadio"));
+    FindComponent<TImage>(this, QStringLiteral("Image1"))->setAccessibleName(tr("Polarity of the external power plug"));
+    describeJumper();
+}
+
+void TMainForm::describeJumper()
+{
+    m_busPowerJumper->setAccessibleName(m_busPowerJumper->JumperState() == TJumperState::jsRight
+                                            ? tr("Jumper: USB powered")
+                                            : tr("Jumper: external powered"));
 }
 
 void TMainForm::FormCreate(QObject *)
@@ -49,9 +59,11 @@ void TMainForm::BusPowerJumperClick(QObject *)
         m_busPowerRadio->SetChecked(true);
     else
         m_extPowerRadio->SetChecked(true);
+    describeJumper();
 }
 
 void TMainForm::BusPowerRadioClick(QObject *)
 {
     m_busPowerJumper->SetJumperState(m_busPowerRadio->Checked() ? TJumperState::jsRight : TJumperState::jsLeft);
+    describeJumper();
 }

@@ -24,6 +24,9 @@ public:
     Q_INVOKABLE void BusPowerRadioClick(QObject *sender);
 
 private:
+    // The jumper's accessible name says which power it selects.
+    void describeJumper();
+
     TSetupSupporter *m_setSup = nullptr;
     TThreeJumper *m_busPowerJumper = nullptr;
     TRadioButton *m_busPowerRadio = nullptr;

@@ -66,6 +66,20 @@ bool BoardScroll::Scrolls() const
     return (m_vertical && !m_vertical->isHidden()) || (m_horizontal && !m_horizontal->isHidden());
 }
 
+void BoardScroll::reveal(const QRect &area)
+{
+    const auto bringIn = [](QScrollBar *bar, int first, int last) {
+        if (!bar || bar->isHidden())
+            return;
+        if (last >= bar->value() + bar->pageStep())
+            bar->setValue(last + 1 - bar->pageStep());
+        if (first < bar->value())
+            bar->setValue(first);
+    };
+    bringIn(m_vertical, area.top(), area.bottom());
+    bringIn(m_horizontal, area.left(), area.right());
+}
+
 bool BoardScroll::wheel(QWheelEvent *event)
 {
     QScrollBar *target = m_vertical && !m_vertical->isHidden() ? m_vertical : m_horizontal;

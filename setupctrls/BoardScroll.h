@@ -31,6 +31,10 @@ public:
     // A wheel turned over the board scrolls it where it can scroll.
     bool wheel(QWheelEvent *event);
 
+    // Scrolls as little as brings area (in the board's coordinates) into
+    // view, as far as the bars go.
+    void reveal(const QRect &area);
+
 private:
     QScrollBar *bar(Qt::Orientation orientation);
     // Shows the bar at geometry for `hidden` pixels beyond the `shown`

@@ -1,7 +1,10 @@
 #include "TBoardHighlight.h"
 
+#include "AccessibleControl.h"
 #include "ComponentNames.h"
 #include "Desktop.h"
+#include "FocusRing.h"
+#include "FormHost.h"
 #include "HighlightMenus.h"
 #include "HighlightStyle.h"
 #include "HighlightTitle.h"
@@ -12,7 +15,9 @@
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 
 using Guide::THighlightType;
 
@@ -27,6 +32,11 @@ TBoardHighlight *asHighlight(QObject *object)
 }
 
 TMessage notification(quint32 msg, qintptr wParam) { return TMessage{msg, wParam, 0, 0}; }
+
+QPoint nearestPixel(const QPointF &point)
+{
+    return {int(std::floor(point.x() + 0.5)), int(std::floor(point.y() + 0.5))};
+}
 
 } // namespace
 
@@ -131,27 +141,46 @@ QImage TBoardHighlight::tintedLook(float strength, bool whiteCore) const
 
 // ---- drawing ---------------------------------------------------------------
 
+QRect TBoardHighlight::screenPixels() const
+{
+    // At a fractional scale the control's edges fall between pixels; it
+    // covers those whose middles lie inside (halves up), and its looks
+    // stand on them pixel for pixel, never resampled.
+    const qreal ratio = devicePixelRatioF();
+    const QPointF topLeft = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    return QRect(nearestPixel(topLeft), nearestPixel(topLeft + QPointF(width(), height()) * ratio) - QPoint(1, 1));
+}
+
 QImage TBoardHighlight::backgroundUnder() const
 {
     // At the screen's resolution, so that the looks are as sharp as the
     // photograph beside them and line up with it on high-density screens.
     const qreal ratio = devicePixelRatioF();
-    QImage image(size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
+    const QRect pixels = screenPixels();
+    QImage image(pixels.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QWidget *p = parentWidget();
-    if (!p)
-        return image;
-    // What the parent has drawn under the control: its own pixels, then the
-    // lower controls that overlap, in the order they paint.
-    p->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
-    for (QObject *child : p->children()) {
-        if (child == this)
-            break;
-        auto *sibling = qobject_cast<QWidget *>(child);
-        if (sibling && sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(geometry()))
-            sibling->render(&image, sibling->pos() - pos(), QRegion(sibling->rect()), {});
+    if (p) {
+        // What lies under the look is drawn as the window draws it there,
+        // less the whole pixels to the look's place, so that the photograph
+        // is sampled as on the screen.
+        const QPoint parentInWindow = p->mapTo(window(), QPoint(0, 0));
+        QPainter painter(&image);
+        painter.translate(-pixels.topLeft());
+        painter.scale(ratio, ratio);
+        painter.translate(parentInWindow);
+        // What the parent has drawn under the control: its own pixels, then
+        // the lower controls that overlap, in the order they paint.
+        p->render(&painter, pos(), QRegion(geometry()), QWidget::DrawWindowBackground);
+        for (QObject *child : p->children()) {
+            if (child == this)
+                break;
+            auto *sibling = qobject_cast<QWidget *>(child);
+            if (sibling && sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(geometry()))
+                sibling->render(&painter, sibling->pos(), QRegion(sibling->rect()), {});
+        }
     }
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
@@ -177,7 +206,77 @@ void TBoardHighlight::Paint(QPainter &canvas)
         m_imagesBuilt = true;
     }
     canvas.setCompositionMode(QPainter::CompositionMode_Source);
-    canvas.drawImage(0, 0, CurrentImage());
+    const QRect pixels = screenPixels();
+    const qreal ratio = devicePixelRatioF();
+    const QPointF inWindow = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    canvas.drawImage(QRectF((QPointF(pixels.topLeft()) - inWindow) / ratio, QSizeF(pixels.size()) / ratio),
+                     CurrentImage());
+    if (FocusRing::wanted(this)) {
+        // A light ring inside a dark one shows on any part of the photograph.
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        canvas.setRenderHint(QPainter::Antialiasing);
+        const QRectF ring = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+        canvas.setPen(QPen(Qt::black, 4));
+        canvas.drawEllipse(ring);
+        canvas.setPen(QPen(Qt::white, 2, Qt::DashLine));
+        canvas.drawEllipse(ring);
+    }
+}
+
+void TBoardHighlight::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        TControl::keyPressEvent(event);
+    } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        FormHost::guard([this] {
+            OpenAndPin();
+            // The popup is used from the keyboard too: its focus shows.
+            if (TForm *popup = groupPopup())
+                popup->setAttribute(Qt::WA_KeyboardFocusChange);
+        });
+    } else if (key == Qt::Key_Escape) {
+        FormHost::guard([this] { CloseFromKey(); });
+    } else {
+        TControl::keyPressEvent(event);
+    }
+}
+
+void TBoardHighlight::focusInEvent(QFocusEvent *event)
+{
+    TControl::focusInEvent(event);
+    // Only for keys: a window given back its focus leaves the board where
+    // the pointer's user scrolled it.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKey =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (TBoardImage *board = BoardImage(); board && byKey)
+        board->Reveal(geometry());
+}
+
+QString TBoardHighlight::AccessibleText() const
+{
+    QString kind;
+    switch (m_highlightType) {
+    case THighlightType::htSettings:
+        kind = tr("setting");
+        break;
+    case THighlightType::htCalibration:
+        kind = tr("calibration");
+        break;
+    case THighlightType::htOptions:
+        kind = tr("information");
+        break;
+    }
+    //: A circle on the board photograph: its title and its kind.
+    return tr("%1, %2").arg(m_displayTitle, kind);
+}
+
+QAccessibleInterface *TBoardHighlight::CreateAccessible(QWidget *)
+{
+    auto *face = new AccessibleControl(this, QAccessible::Button, [this] { return AccessibleText(); });
+    face->AddAction(QAccessibleActionInterface::pressAction(), [this] { OpenAndPin(); });
+    return face;
 }
 
 // ---- pointer, pinning and activation ---------------------------------------
@@ -246,6 +345,34 @@ void TBoardHighlight::PinAndFocus()
     CheckMenuEntry(true);
     m_popup->raise();
     m_popup->activateWindow();
+    m_popup->FocusFirstControl();
+}
+
+void TBoardHighlight::OpenAndPin()
+{
+    TMessage entered = notification(Messages::CM_MOUSEENTER, 0);
+    MouseEnter(entered);
+    Click();
+    TMessage left = notification(Messages::CM_MOUSELEAVE, 0);
+    MouseLeave(left);
+}
+
+TBoardHighlight *TBoardHighlight::Lead()
+{
+    if (!m_groupLead && BoardImage())
+        for (TBoardHighlight *h : Linked(false))
+            if (h->GroupLead())
+                return h;
+    return this;
+}
+
+void TBoardHighlight::CloseFromKey()
+{
+    if (TForm *popup = groupPopup(); popup && popup->isVisible())
+        popup->Close();
+    TBoardHighlight *lead = Lead();
+    lead->window()->activateWindow();
+    FocusRing::focusFromKey(lead);
 }
 
 void TBoardHighlight::SetPopupActive(bool active, bool passOn)
@@ -381,6 +508,8 @@ void TBoardHighlight::AddMenuEntry()
     item->SetCaption(m_title);
     item->SetOnClick([this](QObject *sender) { MenuEntryClick(sender); });
     top->Add(item);
+    m_groupLead = true;
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TBoardHighlight::CheckMenuEntry(bool checked)

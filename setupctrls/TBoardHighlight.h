@@ -61,6 +61,17 @@ public:
 
     void PinPopup();
     void PinAndFocus();
+    // Opens and pins the popup as a click on the circle does after the
+    // pointer came onto it: for the keyboard, assistive tools and the
+    // board image's first highlight.
+    void OpenAndPin();
+    // Closes the group's popup and gives the focus back to the group's
+    // circle, as Esc does.
+    void CloseFromKey();
+    // The one highlight of a linked group that the keyboard and assistive
+    // tools reach: the one that entered the group into the menu.
+    bool GroupLead() const { return m_groupLead; }
+    TBoardHighlight *Lead();
     void SetPopupActive(bool active, bool passOn);
     void PopupClosed(QObject *sender, TCloseAction &action);
     void Unlight();
@@ -80,12 +91,23 @@ public:
     QList<TBoardHighlight *> Linked(bool includeSelf) const;
     bool IsLinkedTo(const TBoardHighlight *other) const;
 
+    // A button named by title and kind whose press opens and pins the popup.
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+    // "Power Selection Jumper, setting"
+    QString AccessibleText() const;
+
 protected:
     void Paint(QPainter &canvas) override;
+    // Enter or Space opens and pins the popup, Esc closes it.
+    void keyPressEvent(QKeyEvent *event) override;
+    // A circle the keyboard moves the focus to scrolls into view.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void buildImages();
     QImage tintedLook(float strength, bool whiteCore) const;
+    // The pixels of the window the control covers on the screen.
+    QRect screenPixels() const;
     QImage backgroundUnder() const;
     void buildPopup();
     void walk(int step);
@@ -111,4 +133,5 @@ private:
     bool m_pinned = false;
     TRadioPanel *m_radioPanel = nullptr;
     bool m_popupActive = false;
+    bool m_groupLead = false;
 };

@@ -1,13 +1,57 @@
 #include "TBoardImage.h"
 
+#include "AccessibleControl.h"
 #include "BoardScroll.h"
+#include "HighlightMenus.h"
+#include "HighlightStyle.h"
 #include "TBoardHighlight.h"
 #include "TForm.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
 #include "TPicture.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QWindow>
 #include <vector>
+
+namespace {
+
+// The photograph as assistive tools see it: its children, less the linked
+// highlights that their group's lead stands for.
+class BoardAccessible : public AccessibleControl
+{
+public:
+    explicit BoardAccessible(TBoardImage *board)
+        : AccessibleControl(board, QAccessible::Graphic, [] { return TBoardImage::tr("Board photograph"); })
+    { }
+
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = shown();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(shown().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget *> shown() const
+    {
+        QList<QWidget *> children;
+        for (QObject *object : widget()->children()) {
+            auto *child = qobject_cast<QWidget *>(object);
+            auto *highlight = qobject_cast<TBoardHighlight *>(object);
+            if (child && !child->isWindow() && !(highlight && !highlight->GroupLead()))
+                children.append(child);
+        }
+        return children;
+    }
+};
+
+} // namespace
 
 TBoardImage::TBoardImage(QWidget *parent) : TCustomPanel(parent), m_picture(new TPicture(this))
 {
@@ -172,6 +216,12 @@ QPoint TBoardImage::placeInWindow()
     return placed;
 }
 
+void TBoardImage::Reveal(const QRect &area)
+{
+    if (m_scroll)
+        m_scroll->reveal(area);
+}
+
 void TBoardImage::wheelEvent(QWheelEvent *event)
 {
     if (!m_scroll || !m_scroll->wheel(event))
@@ -231,16 +281,48 @@ void TBoardImage::Paint(QPainter &canvas)
 void TBoardImage::Dispatch(TMessage &message)
 {
     if (message.Msg == Messages::WM_OPENFIRSTHIGHLIGHT)
-        openFirstHighlight(message);
+        openFirstHighlight();
     else
         TCustomPanel::Dispatch(message);
 }
 
-void TBoardImage::openFirstHighlight(TMessage &message)
+void TBoardImage::openFirstHighlight()
 {
-    if (!m_first)
-        return;
-    m_first->MouseEnter(message);
-    m_first->Click();
-    m_first->MouseLeave(message);
+    if (m_first)
+        m_first->OpenAndPin();
 }
+
+QList<TBoardHighlight *> TBoardImage::HighlightsInMenuOrder() const
+{
+    QList<TBoardHighlight *> leads;
+    for (QObject *child : children())
+        if (auto *h = qobject_cast<TBoardHighlight *>(child); h && h->GroupLead())
+            leads.append(h);
+    QList<TBoardHighlight *> ordered;
+    const TMenuItem *items = m_menu ? m_menu->Items() : nullptr;
+    for (int t = 0; items && t < items->Count(); ++t) {
+        const TMenuItem *top = items->Items(t);
+        for (int e = 0; e < top->Count(); ++e)
+            for (TBoardHighlight *h : std::as_const(leads))
+                if (!ordered.contains(h) && h->Title() == top->Items(e)->Caption()
+                    && top->Caption() == QLatin1String(HighlightStyle::of(h->HighlightType()).menuCaption))
+                    ordered.append(h);
+    }
+    for (TBoardHighlight *h : std::as_const(leads))
+        if (!ordered.contains(h))
+            ordered.append(h);
+    return ordered;
+}
+
+bool TBoardImage::focusNextPrevChild(bool next)
+{
+    const QList<TBoardHighlight *> order = HighlightsInMenuOrder();
+    const qsizetype here = order.indexOf(qobject_cast<TBoardHighlight *>(QApplication::focusWidget()));
+    if (here < 0)
+        return TCustomPanel::focusNextPrevChild(next);
+    const qsizetype count = order.size();
+    order[(here + (next ? 1 : -1) + count) % count]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QAccessibleInterface *TBoardImage::CreateAccessible(QWidget *) { return new BoardAccessible(this); }

@@ -68,16 +68,27 @@ public:
     void PictureChanged();
     void Dispatch(TMessage &message) override;
 
+    // Scrolls a board its window cannot hold so that area (in its own
+    // coordinates) shows.
+    void Reveal(const QRect &area);
+    // The highlights the keyboard reaches (one per linked group), in the
+    // order of their menu entries; those without one follow as they lie.
+    QList<TBoardHighlight *> HighlightsInMenuOrder() const;
+    // The photograph, holding one button per linked group of highlights.
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+
 protected:
     void Paint(QPainter &canvas) override;
     void showEvent(QShowEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // Tab and Shift+Tab go round the highlights in menu order.
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool AutoSizing() const override { return m_autoSize; }
     bool CanAutoSize(int &newWidth, int &newHeight) override;
 
 private:
-    void openFirstHighlight(TMessage &message);
+    void openFirstHighlight();
     // Takes the design position the first time, then centres the image in
     // its window; true when that moved it.
     bool centreOnForm();

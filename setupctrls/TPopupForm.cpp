@@ -1,6 +1,7 @@
 #include "TPopupForm.h"
 
 #include "Desktop.h"
+#include "FormHost.h"
 #include "PopupGeometry.h"
 #include "TBoardHighlight.h"
 #include "TButton.h"
@@ -9,13 +10,14 @@
 #include "TStatusBar.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
 using Ctl::TAnchorKind;
 
 TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QString &caption, int tag, QPoint place)
-    : TForm(highlight), m_highlight(highlight)
+    : TForm(highlight), m_panel(panel), m_highlight(highlight)
 {
     SetBorderStyle(Ctl::TFormBorderStyle::bsSizeToolWin);
     SetFormStyle(Ctl::TFormStyle::fsStayOnTop);
@@ -68,12 +70,15 @@ TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QSt
     TButton *done = addButton("DoneButton", QStringLiteral("Done"), layout.done,
                               Ctl::TAnchors(TAnchorKind::akRight) | TAnchorKind::akBottom,
                               [this](QObject *s) { emit doneClicked(s); });
-    m_firstFocus = panel ? static_cast<QWidget *>(panel) : done;
+    m_done = done;
 
     auto *memo = new TMemo(client);
     memo->setObjectName(QStringLiteral("StatusMemo"));
     memo->SetBounds(layout.memo.x(), layout.memo.y(), layout.memo.width(), layout.memo.height());
     memo->SetReadOnly(true);
+    // The text is read, not typed in: Tab passes it by, a click still selects.
+    memo->FocusTarget()->setFocusPolicy(Qt::ClickFocus);
+    memo->FocusTarget()->setAccessibleName(tr("Explanation"));
     memo->SetScrollBars(Ctl::TScrollStyle::ssVertical);
     memo->SetAnchors(Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akTop | TAnchorKind::akRight
                      | TAnchorKind::akBottom);
@@ -89,7 +94,28 @@ TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QSt
 void TPopupForm::Open()
 {
     Show();
-    m_firstFocus->setFocus();
+    FocusFirstControl();
+}
+
+void TPopupForm::FocusFirstControl()
+{
+    for (QWidget *w = m_panel ? m_panel->nextInFocusChain() : nullptr; w && m_panel->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    m_done->setFocus(Qt::OtherFocusReason);
+}
+
+void TPopupForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        FormHost::guard([this] { m_highlight->CloseFromKey(); });
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 bool TPopupForm::ContainsScreenPoint(const QPoint &point) const

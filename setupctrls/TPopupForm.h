@@ -35,9 +35,11 @@ public:
     const TNotifyEvent &OnActivateFallback() const { return m_onActivateFallback; }
     void SetOnActivateFallback(TNotifyEvent h) { m_onActivateFallback = std::move(h); }
 
-    // Shows the window for the first time, the focus on its panel or, when
-    // it has none, on Done.
+    // Shows the window for the first time, the focus on its first control.
     void Open();
+    // Focuses the panel's first control the keyboard reaches (for radio
+    // buttons, the checked one) or, when it has none, Done.
+    void FocusFirstControl();
 
     void MouseLeave(TMessage &message) override;
 
@@ -54,10 +56,13 @@ signals:
 
 protected:
     void Activated(bool active) override;
+    // Esc closes the window and gives the focus back to its circle.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TStatusBar *m_popupStatus = nullptr;
-    QWidget *m_firstFocus = nullptr;
+    TRadioPanel *m_panel;
+    QWidget *m_done = nullptr;
     TBoardHighlight *m_highlight;
     bool m_closeOnLeave = false;
     // Looks for the pointer having gone while CloseOnLeave is set.

@@ -1,5 +1,6 @@
 #include "TThreeJumper.h"
 
+#include "AccessibleControl.h"
 #include "ComponentNames.h"
 #include "JumperDrawing.h"
 #include "TCustomPanel.h"
@@ -17,6 +18,24 @@ void TThreeJumper::SetJumperState(TJumperState state)
         return;
     m_state = state;
     update();
+    AccessibleControl::NameChanged(this);
+}
+
+QAccessibleInterface *TThreeJumper::CreateAccessible(QWidget *)
+{
+    auto *face = new AccessibleControl(this, QAccessible::Button, [this] {
+        switch (m_state) {
+        case TJumperState::jsLeft:
+            return tr("Jumper: left and middle pins joined");
+        case TJumperState::jsRight:
+            return tr("Jumper: middle and right pins joined");
+        case TJumperState::jsOpen:
+            break;
+        }
+        return tr("Jumper: open");
+    });
+    face->AddAction(QAccessibleActionInterface::pressAction(), [this] { Click(); });
+    return face;
 }
 
 void TThreeJumper::SetBaseColor(TColor color)

@@ -46,6 +46,10 @@ public:
 
     void Click() override;
 
+    // A button that moves the cap on, named by where the cap sits unless
+    // the window gives it a name that says what that means.
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+
 protected:
     void Paint(QPainter &canvas) override;
 

@@ -4,6 +4,7 @@
 #include "FontFamilies.h"
 #include "FormHost.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +13,18 @@
 using Ctl::TAlign;
 
 namespace {
+
+// Asks a control, or the control that wraps a toolkit widget, for its face.
+QAccessibleInterface *controlAccessible(const QString &, QObject *object)
+{
+    if (auto *control = qobject_cast<TControl *>(object))
+        return control->CreateAccessible(control);
+    auto *wrapper = object ? qobject_cast<TControl *>(object->parent()) : nullptr;
+    if (wrapper && wrapper->FocusTarget() == object)
+        return wrapper->CreateAccessible(wrapper->FocusTarget());
+    return nullptr;
+}
+
 // Controls are made on the main thread only.
 bool nextMadeLoading = false;
 } // namespace
@@ -23,6 +36,11 @@ TControl::MakeLoading::~MakeLoading() { nextMadeLoading = false; }
 TControl::TControl(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_loading(std::exchange(nextMadeLoading, false))
 {
+    // Only a registration: interfaces are made when a tool asks for them.
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(controlAccessible);
+        return true;
+    }();
     setFocusPolicy(Qt::NoFocus);
     if (parent && !isWindow())
         setVisible(true);
@@ -31,6 +49,8 @@ TControl::TControl(QWidget *parent, Qt::WindowFlags flags)
 }
 
 TControl::~TControl() = default;
+
+QAccessibleInterface *TControl::CreateAccessible(QWidget *) { return nullptr; }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {

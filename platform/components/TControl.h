@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 
+class QAccessibleInterface;
 class QPainter;
 
 // Base of every visual control: the platform's geometry (Left, Top, Width,
@@ -92,6 +93,11 @@ public:
     // with a message record.
     virtual void MouseEnter(TMessage &message);
     virtual void MouseLeave(TMessage &message);
+
+    // The control's face to assistive technology for target, the control
+    // itself or the toolkit widget it wraps; none keeps the toolkit's own.
+    // Asked only while an assistive tool is active.
+    virtual QAccessibleInterface *CreateAccessible(QWidget *target);
 
     // The widget that takes the keyboard focus: the wrapped toolkit widget, if any.
     QWidget *FocusTarget() { return m_inner ? m_inner : this; }

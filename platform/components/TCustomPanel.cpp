@@ -1,7 +1,11 @@
 #include "TCustomPanel.h"
 
+#include "AccessibleControl.h"
+#include "FocusRing.h"
+#include "FormHost.h"
 #include "PixelOutline.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -45,6 +49,7 @@ void TCustomPanel::SetCaption(const QString &caption)
         return;
     m_caption = caption;
     update();
+    AccessibleControl::NameChanged(this);
 }
 
 void TCustomPanel::SetBevelOuter(Ctl::TBevelCut cut)
@@ -83,4 +88,25 @@ void TCustomPanel::Paint(QPainter &p)
         p.setPen(pal.color(QPalette::WindowText));
         p.drawText(r, Qt::AlignCenter, m_caption);
     }
+    FocusRing::draw(p, this, rect().adjusted(2, 2, -2, -2));
+}
+
+void TCustomPanel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (OnClick() && !(event->modifiers() & ~Qt::KeypadModifier)
+        && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        FormHost::guard([this] { Click(); });
+        return;
+    }
+    TControl::keyPressEvent(event);
+}
+
+QAccessibleInterface *TCustomPanel::CreateAccessible(QWidget *)
+{
+    if (!OnClick())
+        return new AccessibleControl(this, QAccessible::Pane, [this] { return m_caption; });
+    auto *face = new AccessibleControl(this, QAccessible::Button, [this] { return m_caption; });
+    face->AddAction(QAccessibleActionInterface::pressAction(), [this] { Click(); });
+    return face;
 }

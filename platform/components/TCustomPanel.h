@@ -4,6 +4,8 @@
 
 // A container with a colour, bevels and a centred caption. It publishes
 // nothing itself: derived classes choose which of these settings to publish.
+// A panel with a click handler is a button to the keyboard (a tab stop when
+// TabStop is set; Space or Enter clicks it) and to assistive technology.
 class TCustomPanel : public TControl
 {
     Q_OBJECT
@@ -24,8 +26,13 @@ public:
     int BorderWidth() const { return m_borderWidth; }
     void SetBorderWidth(int width);
 
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+
 protected:
     void Paint(QPainter &canvas) override;
+    // Tab reaches it; a pointer click leaves the focus where it was.
+    Qt::FocusPolicy FocusPolicyFor(bool tabStop) const override { return tabStop ? Qt::TabFocus : Qt::NoFocus; }
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TColor m_color = Colors::clBtnFace;

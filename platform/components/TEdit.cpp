@@ -4,6 +4,7 @@
 #include "TApplication.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +19,22 @@
 namespace {
 // The toolkit's line edit keeps this between its contents and its text.
 constexpr int kHorizontalMargin = 2;
+
+// Assistive tools explore a window without focusing each box, and read the
+// text of line edits: a tool that comes once the boxes exist has their line
+// edits made then.
+class EditorsForAssistiveTools : public QAccessible::ActivationObserver
+{
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active)
+            return;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *edit = qobject_cast<TEdit *>(widget))
+                edit->Editor();
+    }
+};
 } // namespace
 
 TEdit::TEdit(QWidget *parent) : TControl(parent)
@@ -25,7 +42,11 @@ TEdit::TEdit(QWidget *parent) : TControl(parent)
     setCursor(Qt::IBeamCursor);
     SetTabStop(true);
     SetBounds(0, 0, 121, 21);
-    // Assistive tools explore a window without focusing each box.
+    static EditorsForAssistiveTools observer;
+    [[maybe_unused]] static const bool observing = [] {
+        QAccessible::installActivationObserver(&observer);
+        return true;
+    }();
     if (QAccessible::isActive())
         Editor();
 }

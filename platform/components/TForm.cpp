@@ -1,5 +1,7 @@
 #include "TForm.h"
 
+#include "AccessibleControl.h"
+
 #include "BackingStorePrefault.h"
 #include "FontFamilies.h"
 #include "FormHost.h"
@@ -438,4 +440,11 @@ void TForm::keyPressEvent(QKeyEvent *e)
         }
     }
     TControl::keyPressEvent(e);
+}
+
+QAccessibleInterface *TForm::CreateAccessible(QWidget *)
+{
+    const FormHost *host = FormHost::current();
+    const bool main = host ? host->MainForm() == this : !parentWidget();
+    return new AccessibleControl(this, main ? QAccessible::Window : QAccessible::Dialog);
 }

@@ -126,6 +126,9 @@ public:
     // The control that holds the focus when the window first shows.
     void SetInitialFocus(QWidget *control) { m_initialFocus = control; }
 
+    // The main window is a frame, every other window a dialog.
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+
 protected:
     // Activation as the window sees it; fires OnActivate or OnDeactivate.
     virtual void Activated(bool active);

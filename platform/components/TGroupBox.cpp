@@ -1,5 +1,6 @@
 #include "TGroupBox.h"
 
+#include "AccessibleControl.h"
 #include "PixelOutline.h"
 
 #include <QPainter>
@@ -12,6 +13,13 @@ void TGroupBox::SetCaption(const QString &caption)
         return;
     m_caption = caption;
     update();
+    AccessibleControl::NameChanged(this);
+}
+
+QAccessibleInterface *TGroupBox::CreateAccessible(QWidget *)
+{
+    return new AccessibleControl(this, QAccessible::Grouping,
+                                 [this] { return AccessibleControl::WithoutAccelerator(m_caption); });
 }
 
 void TGroupBox::Paint(QPainter &p)

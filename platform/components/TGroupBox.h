@@ -15,6 +15,8 @@ public:
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);
 
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+
 protected:
     void Paint(QPainter &canvas) override;
 

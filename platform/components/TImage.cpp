@@ -1,5 +1,7 @@
 #include "TImage.h"
 
+#include "AccessibleControl.h"
+
 #include "TPicture.h"
 
 #include <QPainter>
@@ -55,4 +57,10 @@ void TImage::Paint(QPainter &p)
     else if (m_center)
         target.moveTopLeft(QPoint((width() - image.width()) / 2, (height() - image.height()) / 2));
     p.drawImage(target, image);
+}
+
+QAccessibleInterface *TImage::CreateAccessible(QWidget *)
+{
+    // The window names what a picture shows; a picture it leaves unnamed is still found.
+    return new AccessibleControl(this, QAccessible::Graphic, [] { return tr("Picture"); });
 }

@@ -25,6 +25,8 @@ public:
     bool Center() const { return m_center; }
     void SetCenter(bool center);
 
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+
 protected:
     void Paint(QPainter &canvas) override;
     bool AutoSizing() const override { return m_autoSize; }

@@ -1,5 +1,7 @@
 #include "TLabel.h"
 
+#include "AccessibleControl.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -12,6 +14,12 @@ void TLabel::SetCaption(const QString &caption)
     m_caption = caption;
     adjustSize();
     update();
+    AccessibleControl::NameChanged(this);
+}
+
+QAccessibleInterface *TLabel::CreateAccessible(QWidget *)
+{
+    return new AccessibleControl(this, QAccessible::StaticText, [this] { return m_caption; });
 }
 
 void TLabel::SetAlignment(Ctl::TAlignment alignment)

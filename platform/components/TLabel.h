@@ -27,6 +27,8 @@ public:
     bool WordWrap() const { return m_wordWrap; }
     void SetWordWrap(bool wrap);
 
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+
 protected:
     void Paint(QPainter &canvas) override;
     bool AutoSizing() const override { return m_autoSize; }

@@ -1,5 +1,6 @@
 #include "TRadioButton.h"
 
+#include "AccessibleControl.h"
 #include "FormHost.h"
 
 #include <QKeyEvent>
@@ -13,19 +14,40 @@ TRadioButton::TRadioButton(QWidget *parent) : TControl(parent), m_button(new QRa
     Wrap(m_button);
     SetBounds(0, 0, 113, 17);
     m_button->installEventFilter(this);
-    connect(m_button, &QRadioButton::clicked, this, [this] { FormHost::guard([this] { onUserClick(); }); });
+    connect(m_button, &QRadioButton::toggled, this,
+            [this](bool on) { FormHost::guard([this, on] { onToggled(on); }); });
 }
 
 QString TRadioButton::Caption() const { return m_button->text(); }
 
 void TRadioButton::SetCaption(const QString &caption) { m_button->setText(caption); }
 
-void TRadioButton::onUserClick()
+void TRadioButton::onToggled(bool on)
 {
-    if (m_checked)
-        m_button->setChecked(true); // a click never unchecks a radio button
-    else
+    if (on == m_checked)
+        return; // SetChecked at work
+    if (on)
         SetChecked(true);
+    else
+        m_button->setChecked(true); // a click never unchecks a radio button
+}
+
+QAccessibleInterface *TRadioButton::CreateAccessible(QWidget *target)
+{
+    // The toolkit button is what takes the focus, so it is the one to describe;
+    // alone in its wrapper it would pass for a check box.
+    if (target != m_button)
+        return nullptr;
+    auto *face = new AccessibleControl(m_button, QAccessible::RadioButton,
+                                       [this] { return AccessibleControl::WithoutAccelerator(Caption()); });
+    face->SetStates([this](QAccessible::State &s) {
+        s.checkable = true;
+        s.checked = m_checked;
+    });
+    const auto check = [this] { SetChecked(true); };
+    face->AddAction(QAccessibleActionInterface::pressAction(), check);
+    face->AddAction(QAccessibleActionInterface::toggleAction(), check);
+    return face;
 }
 
 void TRadioButton::SetChecked(bool checked)
@@ -35,6 +57,9 @@ void TRadioButton::SetChecked(bool checked)
     m_checked = checked;
     m_button->setChecked(checked);
     SetTabStop(checked);
+    QAccessible::State changed;
+    changed.checked = true;
+    AccessibleControl::StatesChanged(m_button, changed);
     if (!checked)
         return;
     if (QWidget *p = parentWidget())

@@ -4,9 +4,10 @@
 
 class QRadioButton;
 
-// A radio button. Checking it, by the user or from code, unchecks the radio
-// buttons on the same parent and then fires its click; checking a checked
-// button does nothing. The radio buttons on one parent are a group: the
+// A radio button. Checking it, by the user, an assistive tool or from code,
+// unchecks the radio buttons on the same parent and then fires its click;
+// checking a checked button does nothing, and nothing but checking another
+// unchecks it. The radio buttons on one parent are a group: the
 // checked one is the group's tab stop, and the arrow keys move to the next
 // or previous button of the group and check it.
 class TRadioButton : public TControl
@@ -23,13 +24,16 @@ public:
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked);
 
+    QAccessibleInterface *CreateAccessible(QWidget *target) override;
+
 protected:
     // A click focuses a button that Tab passes by.
     Qt::FocusPolicy FocusPolicyFor(bool tabStop) const override { return tabStop ? Qt::StrongFocus : Qt::ClickFocus; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void onUserClick();
+    // Whatever changed the toolkit button (pointer, keys) comes here.
+    void onToggled(bool on);
     // The group's buttons that can take the focus, in tab order.
     QList<TRadioButton *> group() const;
     void moveInGroup(int step);

@@ -234,9 +234,13 @@ void TestRelaydeskDevice::failedSwitchIsShown()
     clickOutput(3);
     const QString failed = QStringLiteral("Output 3 could not be switched: the board did not complete the transfer.");
     QCOMPARE(statusLine(), failed);
-    // The panel keeps showing the output as it is, also after the poll.
+    // The panel keeps showing the output as it is, also after the poll; a
+    // poll that reads the board without error takes the message away.
     QVERIFY(panel->Color() == Colors::clLime);
     tick();
+    QVERIFY(panel->Color() == Colors::clLime);
+    QCOMPARE(statusLine(), QString());
+    clickOutput(3);
     QCOMPARE(statusLine(), failed);
 
     krtusb::VirtualBoard().setFaults(0, false, false);

@@ -11,6 +11,8 @@
 #include "TestSandbox.h"
 #include "Unit1.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -52,6 +54,9 @@ private slots:
     void failingReadKeepsColoursAndRecovers();
     void keyboardSwitchesEveryOutput();
     void panelsTellNameAndState();
+    void outputPanelsAreButtons_data();
+    void outputPanelsAreButtons();
+    void nameBoxesReadBeforeFocus();
     void namesSurviveRestart();
     void namesFileWithoutSectionHidesRegistry();
     void registryFallback_data();
@@ -141,12 +146,12 @@ void TestMainForm::layoutRowsAndTabOrder()
     }
 
     // Keyboard focus, from the window round to it again: the input names
-    // first, then the output names, and nothing else.
+    // first, then each output's panel followed by its name, nothing else.
     QList<QWidget *> expected;
     for (int n = 16; n < 32; ++n)
         expected.append(edit(n)->FocusTarget());
     for (int n = 0; n < 16; ++n)
-        expected.append(edit(n)->FocusTarget());
+        expected << panel(QStringLiteral("outPanel%1%2").arg(n < 8 ? 'A' : 'B').arg(n % 8)) << edit(n)->FocusTarget();
     QList<QWidget *> chain;
     for (QWidget *w = m_form->nextInFocusChain(); w != m_form.get(); w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
@@ -333,6 +338,69 @@ void TestMainForm::keyboardSwitchesEveryOutput()
     pressSwitchKey(Qt::Key_Return);
     QCOMPARE(edit(16)->Text(), QStringLiteral("Door"));
     QCOMPARE(m_sandbox->readDevice(0)[0], std::uint8_t(0x80));
+}
+
+// Every output panel is a button that switches its output, pressed through
+// the accessibility interface or with Space or Enter once Tab reached it.
+void TestMainForm::outputPanelsAreButtons_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("accessible press") << "press";
+    QTest::newRow("Space") << "space";
+    QTest::newRow("Enter") << "enter";
+}
+
+void TestMainForm::outputPanelsAreButtons()
+{
+    QFETCH(QString, way);
+    m_sandbox->writeFile(m_sandbox->namesFile(), "[names]\nSignal3=Valve A\n");
+    createForm()->Show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    for (int output = 0; output < 16; ++output) {
+        TPanel *p = panel(QStringLiteral("outPanel%1%2").arg(output < 8 ? 'A' : 'B').arg(output % 8));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(p);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QVERIFY(face->state().focusable);
+        QCOMPARE(face->text(QAccessible::Name), p->accessibleName());
+        if (way == "press") {
+            QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            // Tab from the name box before it comes back to the panel.
+            (output ? edit(output - 1)->FocusTarget() : edit(31)->FocusTarget())->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), p);
+            QTest::keyClick(p, way == "space" ? Qt::Key_Space : Qt::Key_Return);
+        }
+        const auto bytes = m_sandbox->readDevice(0);
+        for (int other = 0; other < 16; ++other)
+            QCOMPARE(outputIsOne(bytes, other), other > output);
+        QVERIFY(face->text(QAccessible::Name).endsWith(QStringLiteral(", energized")));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel(QStringLiteral("outPanelA3")))->text(QAccessible::Name),
+             QStringLiteral("Output 3, Valve A, energized"));
+}
+
+// An assistive tool that comes after the window was built reads every name
+// box without focusing it.
+void TestMainForm::nameBoxesReadBeforeFocus()
+{
+    m_sandbox->writeFile(m_sandbox->namesFile(), "[names]\nSignal3=Valve A\nSignal23=Door\n");
+    createForm()->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(!edit(3)->HasEditor());
+    QAccessible::setActive(true);
+    for (const int n : {3, 23}) {
+        QVERIFY(edit(n)->HasEditor());
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(edit(n)->Editor());
+        QCOMPARE(face->role(), QAccessible::EditableText);
+        QVERIFY(face->textInterface());
+        QCOMPARE(face->textInterface()->text(0, face->textInterface()->characterCount()),
+                 n == 3 ? QStringLiteral("Valve A") : QStringLiteral("Door"));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(edit(3)->Editor())->text(QAccessible::Name),
+             QStringLiteral("Name of output 3"));
+    QAccessible::setActive(false);
 }
 
 void TestMainForm::panelsTellNameAndState()

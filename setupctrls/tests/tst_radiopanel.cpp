@@ -87,7 +87,9 @@ private slots:
         QVERIFY(radio->isVisible());
         radio->SetChecked(true);
         QCOMPARE(radioClicks, 1);
-        QTRY_COMPARE(popup->focusWidget(), panel);
+        // The focus goes to a control, never to the panel itself; no control
+        // of this panel was a tab stop when the popup opened.
+        QTRY_COMPARE(popup->focusWidget(), popup->findChild<TButton *>("DoneButton")->FocusTarget());
 
         QTRY_COMPARE(activations, 1);
         QCOMPARE(activationSender, popup);

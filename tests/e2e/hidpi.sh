@@ -1,14 +1,13 @@
 # shellcheck shell=bash disable=SC2154  # work and the programs' paths come from run.sh
-# The board guide at scale factor 2 on a screen that cannot hold its board
-# (1280 x 1024 shows 640 x 512 at that scale): the board scrolls below the
-# header line, and every circle, brought into view, opens its popup when
-# hovered and closes it when left. Sourced by run.sh.
+# The board guide at scale factors 2, 1.5 and 1.25 on a 1280 x 1024 screen:
+# at 2 it cannot hold the board, which scrolls below the header line; at
+# 1.5 and 1.25 the board shows whole. Every circle, brought into view, opens its
+# popup when hovered and closes it when left. Sourced by run.sh.
 
 # shellcheck source=tests/e2e/settings.sh
 source "$here/settings.sh"
 # shellcheck disable=SC2034  # read by run.sh
 RUN_SCREEN=1280x1024x24
-HD_SCALE=2
 
 declare -A HD_TITLE=(
   [power]="Power Selection Jumper" [usb]="USB Connector" [dcin]="External Power Plug" [data]="Output Header"
@@ -19,16 +18,23 @@ hd_strip() { # FILE GEOMETRY (such as 1x400+50+100)
   convert "$1" -crop "$2" +repage -depth 8 txt:- | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p'
 }
 
+# hd_px LENGTH: a length of the layout in screen pixels at the scale
+# (hd_percent), rounded.
+hd_px() { echo $((($1 * hd_percent + 50) / 100)); }
+
 # Where the board's left edge and, scrolled to the top, its top edge lie:
-# the first pixels that are not white along a row near the screen's bottom
-# and along a column inside its left edge (left of the header's text).
+# the first pixels that are not white along a row two thirds down the
+# window and, below the menu bar, along a column inside its left edge (left
+# of the header's text).
 hd_measure_top() {
   local shot=$work/hidpi-now.png offset
   xs_screenshot "$shot" || return 1
-  offset=$(hd_strip "$shot" "${st_width}x1+$st_x+$((st_y + st_height - 40))" | grep -nvm1 '^FFFFFF$' | cut -d: -f1)
+  offset=$(hd_strip "$shot" "${st_width}x1+$st_x+$((st_y + st_height * 2 / 3))" | grep -nvm1 '^FFFFFF$' | cut -d: -f1)
   [[ -n $offset ]] || return 1
   hd_board_x=$((st_x + offset - 1))
-  offset=$(hd_strip "$shot" "1x${st_height}+$((hd_board_x + 6))+$st_y" | grep -nvm1 '^FFFFFF$' | cut -d: -f1)
+  # Below the menu bar: past the first white pixel.
+  offset=$(hd_strip "$shot" "1x${st_height}+$((hd_board_x + 6))+$st_y" |
+    awk '$0 == "FFFFFF" { white = 1; next } white { print NR; exit }')
   [[ -n $offset ]] || return 1
   hd_top_y=$((st_y + offset - 1))
 }
@@ -62,40 +68,58 @@ hd_view_height() { echo $((st_y + st_height - hd_top_y)); }
 hd_hover_opens() {
   local name=$1 title=${HD_TITLE[$1]} left top width height middle board_top
   read -r left top width height <<<"${ST_CIRCLE[$name]}"
-  middle=$(((top + height / 2) * HD_SCALE))
+  middle=$(hd_px $((top + height / 2)))
   if ((middle < $(hd_view_height) - 20)); then
     [[ $hd_at == top ]] || { hd_scroll up || return 1; hd_at=top; }
     board_top=$hd_top_y
   else
     [[ $hd_at == bottom ]] || { hd_scroll down || return 1; hd_at=bottom; }
-    board_top=$((st_y + st_height - 615 * HD_SCALE))
+    board_top=$((st_y + st_height - $(hd_px 615)))
   fi
-  xdotool mousemove --sync $((hd_board_x + (left + width / 2) * HD_SCALE)) $((board_top + middle))
+  xdotool mousemove --sync $((hd_board_x + $(hd_px $((left + width / 2))))) $((board_top + middle))
   eventually 10 st_popup_open "$title" || { echo "       '$title' did not open"; return 1; }
-  xdotool mousemove --sync $((st_x + 10)) $((hd_top_y + 100))
+  # The white margin on the side away from the circle, where its popup does
+  # not lie.
+  local margin_x=$((st_x + 10))
+  ((left + width / 2 < 300)) && margin_x=$((st_x + st_width - 10))
+  xdotool mousemove --sync "$margin_x" $((hd_top_y + 100))
   eventually 10 st_popup_closed "$title" || { echo "       '$title' stayed open"; return 1; }
 }
 
-hd_view_too_small() { (($(hd_view_height) < 615 * HD_SCALE)); }
+hd_view_too_small() { (($(hd_view_height) < $(hd_px 615))); }
 
-suite_hidpi() {
-  st_runs=0
-  echo "-- scale factor $HD_SCALE on 1280 x 1024"
-  st_start QT_SCALE_FACTOR=$HD_SCALE
+hd_view_holds_board() { ! hd_view_too_small; }
+
+# hd_scale PERCENT: the board guide at that scale factor.
+hd_scale() {
+  hd_percent=$1
+  local scale
+  scale=$(awk -v p="$1" 'BEGIN { print p / 100 }')
+  echo "-- scale factor $scale on 1280 x 1024"
+  st_start QT_SCALE_FACTOR="$scale"
   require "the main window opens" st_main_window
   require "the help window appears" st_help_window
   xs_close_window "$st_help"
   eventually 10 st_no_help_window
   xs_park_pointer
   require "the board shows below the header line" eventually 20 hd_measure_top
-  check "the screen cannot hold the whole board" hd_view_too_small
+  if ((hd_percent >= 200)); then
+    check "the screen cannot hold the whole board" hd_view_too_small
+  else
+    check "the window holds the whole board" hd_view_holds_board
+  fi
   hd_at=top
   local name
   for name in input filter data power usb dcin led; do
     check "the '${HD_TITLE[$name]}' circle, scrolled into view, opens its popup and closes it" \
       hd_hover_opens "$name"
   done
-  xs_screenshot "$work/hidpi-bottom.png"
+  xs_screenshot "$work/hidpi-$hd_percent.png"
   st_menu alt+f Return
   check "File > Exit ends the program" eventually 10 st_ends
+}
+
+suite_hidpi() {
+  st_runs=0
+  for p in ${HD_ONLY:-200 150 125}; do hd_scale "$p"; done
 }

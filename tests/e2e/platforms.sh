@@ -5,8 +5,13 @@
 # hardware this machine lacks refuse with a message and status 1 instead
 # of aborting. Sourced by run.sh.
 
+# shellcheck source=tests/e2e/nested.sh
+source "$here/nested.sh"
+# shellcheck source=tests/e2e/sway.sh
+source "$here/sway.sh"
+
 # shellcheck disable=SC2034  # read by run.sh
-SUITE_TOOLS=(weston Xwayland python3)
+SUITE_TOOLS=(weston weston-debug Xwayland python3 sway swaymsg wayvnc grim)
 
 pl_programs() { echo settings relaydesk; }
 
@@ -111,46 +116,6 @@ pl_wayland_child_of() { # LOG TITLE PARENT
     END { exit !found }' "$1"
 }
 
-# A compositor with input: weston's X11 back end in a window on the X
-# server, driven with xdotool. It gives pointer and keyboard focus once the
-# pointer comes into its window from outside.
-pl_find_nested() {
-  pl_nested=$(xdotool search --onlyvisible --classname '^weston' 2>/dev/null | head -n1)
-  [[ -n $pl_nested ]]
-}
-
-pl_start_nested_compositor() {
-  xs_spawn weston-x11 weston --backend=x11-backend.so --socket=varn-e2e-x11 --width=1200 --height=900 \
-    --idle-time=0
-  eventually 30 test -S "$XDG_RUNTIME_DIR/varn-e2e-x11" || return 1
-  eventually 30 pl_find_nested || return 1
-  local x y w h
-  read -r x y w h < <(xs_geometry "$pl_nested")
-  xs_park_pointer
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
-  xdotool windowactivate --sync "$pl_nested" 2>/dev/null
-  return 0
-}
-
-pl_native_wayland_in_use() {
-  local log
-  echo "-- settings on a Wayland compositor with input"
-  require "weston's X11 back end starts and takes the pointer" pl_start_nested_compositor
-  WAYLAND_DISPLAY=varn-e2e-x11 pl_run settings wayland
-  log=$pl_log
-  check "the main window gets a buffer" eventually 60 pl_wayland_window_shown "$log" Setup
-  check "the help window is the main window's child" \
-    eventually 30 pl_wayland_child_of "$log" "Instructions for Settings utility" Setup
-  eventually 30 pl_painted "$pl_marks"
-  eventually 30 grep -q '^help-shown ' "$pl_marks"
-  xdotool key --delay 80 Escape
-  check "Escape in the help window opens 'Filter Jumpers' as the main window's child" \
-    eventually 30 pl_wayland_child_of "$log" "Filter Jumpers" Setup
-  check "the popup gets a buffer" eventually 30 pl_wayland_window_shown "$log" "Filter Jumpers"
-  xs_screenshot "$work/wayland-popup.png"
-  check "settings on the nested compositor ends on request" pl_ends_by_request "$pl_pid"
-}
-
 # A Wayland desktop with XWayland: headless weston with its X server; the
 # programs, given no platform, choose X11 there. Leaves pl_xwayland (the X
 # display) set.
@@ -210,6 +175,8 @@ suite_platforms() {
       pl_check_refuses "$program" eglfs
     fi
   done
-  pl_native_wayland_in_use
+  nw_settings_in_use
+  nw_relaydesk_in_use
+  sw_settings_in_use
   pl_xwayland_in_use
 }

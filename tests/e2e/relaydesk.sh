@@ -183,7 +183,7 @@ suite_relaydesk() {
   check "Ctrl+Enter in output 5's name box energizes output 5" eventually 2 rd_board_output_is 0 5 0
   check "output 5 shows red" eventually 2 rd_panel_is out 5 "$RED"
   xdotool key --clearmodifiers Tab ctrl+Return
-  check "Tab then Ctrl+Enter energizes output 6 (the next name box)" eventually 2 rd_board_output_is 0 6 0
+  check "Tab (to output 6's panel) then Ctrl+Enter energizes output 6" eventually 2 rd_board_output_is 0 6 0
   xdotool key --clearmodifiers shift+Tab ctrl+Return
   check "back to output 5, Ctrl+Enter de-energizes it" eventually 2 rd_board_output_is 0 5 1
 

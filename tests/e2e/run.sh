@@ -4,7 +4,8 @@
 # them with xdotool and checks what a person would see: window titles,
 # window geometry and the colours on the screen.
 #
-# Usage: tests/e2e/run.sh SUITE     SUITE: relaydesk, settings, install, platforms or hidpi
+# Usage: tests/e2e/run.sh SUITE     SUITE: relaydesk, settings, install, platforms, hidpi or
+#                                   accessibility
 #
 # The programs come from $VARN_RELAYDESK, $VARN_KRTUSB and $VARN_SETTINGS,
 # the tree to install from $VARN_BUILD_DIR (CTest sets them all), otherwise
@@ -28,9 +29,9 @@ source "$here/checks.sh"
 
 suite=${1:-}
 case $suite in
-  relaydesk | settings | install | platforms | hidpi) ;;
+  relaydesk | settings | install | platforms | hidpi | accessibility) ;;
   *)
-    echo "usage: $0 relaydesk|settings|install|platforms|hidpi" >&2
+    echo "usage: $0 relaydesk|settings|install|platforms|hidpi|accessibility" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,103 @@
+# shellcheck shell=bash disable=SC2154  # work, here and the programs' paths come from run.sh
+# The board guide on a tiling compositor: headless sway, driven through
+# wayvnc on loopback with rfb.py, its window tree read with swaymsg. Sway
+# refuses to run as root, so as root it runs, with the program, as an
+# unprivileged user made for the tests. Sourced by platforms.sh.
+
+SW_USER=varn-e2e
+
+# sw_as COMMAND...: runs the command as the compositor's user, with only
+# the environment given here.
+sw_as() {
+  env -i PATH=/usr/bin:/bin HOME="$sw_home" XDG_RUNTIME_DIR="$sw_runtime" XDG_CONFIG_HOME="$sw_home/config" \
+    WAYLAND_DISPLAY=wayland-1 "${sw_user[@]}" "$@"
+}
+
+sw_prepare_user() {
+  sw_user=()
+  if ((EUID == 0)); then
+    id -u "$SW_USER" >/dev/null 2>&1 ||
+      useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$SW_USER" || return 1
+    sw_user=(setpriv --reuid="$(id -u "$SW_USER")" --regid="$(id -g "$SW_USER")" --clear-groups)
+    # The user passes through the work folder to its own folders only.
+    chmod 711 "$work"
+  fi
+  sw_home=$work/sway-home sw_runtime=$work/sway-runtime
+  mkdir -p "$sw_home/config" "$sw_runtime"
+  chmod 0700 "$sw_runtime"
+  ((EUID == 0)) && chown -R "$SW_USER:" "$sw_home" "$sw_runtime"
+  return 0
+}
+
+sw_ipc_socket() { compgen -G "$sw_runtime/sway-ipc.*.sock" | head -n1; }
+
+sw_start() {
+  sw_prepare_user || return 1
+  printf 'output HEADLESS-1 resolution 1280x1024\n' >"$sw_home/sway.config"
+  xs_spawn sway env -i PATH=/usr/bin:/bin HOME="$sw_home" XDG_RUNTIME_DIR="$sw_runtime" \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${sw_user[@]}" \
+    sway -c "$sw_home/sway.config"
+  eventually 30 test -S "$sw_runtime/wayland-1" || return 1
+  eventually 30 sw_ipc_socket >/dev/null || return 1
+  sw_port=$(pl_free_port)
+  printf 'address=127.0.0.1\nport=%s\n' "$sw_port" >"$sw_home/wayvnc.config"
+  xs_spawn wayvnc env -i PATH=/usr/bin:/bin HOME="$sw_home" XDG_RUNTIME_DIR="$sw_runtime" \
+    WAYLAND_DISPLAY=wayland-1 "${sw_user[@]}" wayvnc -C "$sw_home/wayvnc.config" 127.0.0.1 "$sw_port"
+  eventually 30 python3 "$here/rfb.py" "$sw_port"
+}
+
+# sw_windows: one line per window: "tiled|floating X Y WIDTH HEIGHT", a tab
+# and its title.
+sw_windows() {
+  sw_as swaymsg -s "$(sw_ipc_socket)" -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(node, floating):
+    if node.get("pid") and node.get("name"):
+        r = node["rect"]
+        print("floating" if floating else "tiled", r["x"], r["y"], r["width"], r["height"], end="\t")
+        print(node["name"])
+    for child in node.get("nodes", []):
+        walk(child, floating)
+    for child in node.get("floating_nodes", []):
+        walk(child, True)
+walk(json.load(sys.stdin), False)'
+}
+
+sw_window() { sw_windows | awk -F '\t' -v title="$1" '$2 == title { print $1 }'; }
+
+sw_main_shows() { [[ -n $(sw_window Setup) ]]; }
+
+sw_floats() { [[ $(sw_window "$1") == floating\ * ]]; }
+
+sw_gone() { [[ -z $(sw_window "$1") ]]; }
+
+# The main window alone is tiled, and it still fills the workspace as it
+# did when it opened.
+sw_main_kept() {
+  local tiled
+  tiled=$(sw_windows | grep -c '^tiled ')
+  [[ $tiled == 1 && $(sw_window Setup) == "$sw_main" ]] ||
+    { echo "       tiled: $(sw_windows | grep '^tiled ' | tr '\n' ';')"; return 1; }
+}
+
+sw_settings_in_use() {
+  local x y w h
+  echo "-- settings on a tiling compositor (sway)"
+  require "headless sway starts with wayvnc" sw_start
+  xs_spawn settings-sway env -i PATH=/usr/bin:/bin HOME="$sw_home" XDG_RUNTIME_DIR="$sw_runtime" \
+    XDG_CONFIG_HOME="$sw_home/config" WAYLAND_DISPLAY=wayland-1 QT_QPA_PLATFORM=wayland \
+    KRTUSB_STATE="$sw_home/board.state" "${sw_user[@]}" "$VARN_SETTINGS"
+  local pid=$XS_LAST_PID
+  require "the main window opens" eventually 60 sw_main_shows
+  check "the help window floats" eventually 60 sw_floats "Instructions for Settings utility"
+  sw_main=$(sw_window Setup)
+  check "the main window is tiled alone" sw_main_kept
+  read -r _ x y w h < <(sw_window "Instructions for Settings utility")
+  # Start lies in the middle of the help window's bottom row.
+  python3 "$here/rfb.py" "$sw_port" "move,$((x + w / 2 - 5)),$((y + h - 30))" "click,$((x + w / 2)),$((y + h - 22))"
+  check "Start closes the help window" eventually 30 sw_gone "Instructions for Settings utility"
+  check "the 'Filter Jumpers' popup Start opens floats" eventually 30 sw_floats "Filter Jumpers"
+  check "the main window neither tiles beside it nor moves" sw_main_kept
+  sw_as grim "$sw_home/sway.png" && cp "$sw_home/sway.png" "$work/sway-popup.png"
+  xs_stop "$pid"
+}
