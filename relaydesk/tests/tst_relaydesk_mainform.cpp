@@ -180,7 +180,6 @@ void TestMainForm::selectedDeviceIsUsed()
     QCOMPARE(m_form->DrivenDevice()->index, 3);
 
     QTest::mouseClick(panel(QStringLiteral("outPanelA1")), Qt::LeftButton);
-
     QTRY_VERIFY(!m_form->SwitchPending());
     QVERIFY(!outputIsOne(m_sandbox->readDevice(3), 1));
     QVERIFY(outputIsOne(m_sandbox->readDevice(1), 1));
@@ -220,7 +219,6 @@ void TestMainForm::clickWritesTaggedOutput()
     TPanel *clicked = panel(panelName);
 
     QTest::mouseClick(clicked, Qt::LeftButton);
-
     QTRY_VERIFY(!m_form->SwitchPending());
     QVERIFY(clicked->Color() == Colors::clRed);
     const auto bytes = m_sandbox->readDevice(0);
@@ -228,7 +226,6 @@ void TestMainForm::clickWritesTaggedOutput()
         QCOMPARE(outputIsOne(bytes, other), other != output);
 
     QTest::mouseClick(clicked, Qt::LeftButton);
-
     QTRY_VERIFY(!m_form->SwitchPending());
     QVERIFY(clicked->Color() == Colors::clLime);
     QVERIFY(outputIsOne(m_sandbox->readDevice(0), output));
@@ -372,6 +369,7 @@ void TestMainForm::outputPanelsAreButtons()
             QTRY_COMPARE(QApplication::focusWidget(), p);
             QTest::keyClick(p, way == "space" ? Qt::Key_Space : Qt::Key_Return);
         }
+        QTRY_VERIFY(!m_form->SwitchPending());
         const auto bytes = m_sandbox->readDevice(0);
         for (int other = 0; other < 16; ++other)
             QCOMPARE(outputIsOne(bytes, other), other > output);
