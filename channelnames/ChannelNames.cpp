@@ -4,6 +4,7 @@
 #include "ProfileFile.h"
 #include "RegistryKey.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,8 @@ Saved saveChanges(const QString &savePath, const QStringList &readOrder, const N
         saved.keptCopy = unusedPath(folder, QFileInfo(savePath).fileName(), QStringLiteral("bak"));
         saved.whyCopied = file.notUnderstood();
         if (!QFile::copy(savePath, saved.keptCopy))
-            throw std::runtime_error(QStringLiteral("Unable to write to %1").arg(saved.keptCopy).toStdString());
+            throw std::runtime_error(
+                QCoreApplication::translate("ChannelNames", "Unable to write to %1").arg(saved.keptCopy).toStdString());
     }
     file.save();
     return saved;

@@ -95,6 +95,13 @@ foreach(component IN ITEMS library cli mqtt relaydesk settings development)
   set(CPACK_DEBIAN_${upper}_PACKAGE_REPLACES "${earlier}")
 endforeach()
 
+# The programs' own translations are in their packages; the toolkit's texts
+# (standard buttons, the option lines of --help) come from Qt's.
+foreach(component IN ITEMS cli mqtt relaydesk settings)
+  string(TOUPPER ${component} upper)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_SUGGESTS "qt6-translations-l10n")
+endforeach()
+
 # Dependencies come from the binaries (dpkg-shlibdeps). The library's
 # package declares its shlibs line (written by DebianPolicyFiles with the
 # package version), and the same line is handed to dpkg-shlibdeps as

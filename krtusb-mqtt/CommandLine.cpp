@@ -3,30 +3,41 @@
 #include "Topics.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace {
 
-const QCommandLineOption kConfig(QStringLiteral("config"), QStringLiteral("Read the settings from FILE."),
-                                 QStringLiteral("FILE"));
-const QCommandLineOption kDevice(QStringLiteral("device"),
-                                 QStringLiteral("The board: an index from 0 to 31, or -3 for the one attached "
-                                                "device (the default)."),
-                                 QStringLiteral("DEVICE"));
-const QCommandLineOption kBaseTopic(QStringLiteral("base-topic"),
-                                    QStringLiteral("Topics go under TOPIC (default krtusb/<board ID>)."),
-                                    QStringLiteral("TOPIC"));
-const QCommandLineOption kPeriod(QStringLiteral("period"),
-                                 QStringLiteral("Read the board every SECONDS (1 to 3600, default 1)."),
-                                 QStringLiteral("SECONDS"));
-const QCommandLineOption kNoDiscovery(QStringLiteral("no-discovery"),
-                                      QStringLiteral("Publish no discovery messages for home-automation hubs."));
-
-void describe(QCommandLineParser &parser)
+// Made when a parser is, so that the descriptions are in the user's language.
+struct Options
 {
-    parser.setApplicationDescription(QStringLiteral("Bridges a USB-VARN-16 board to an MQTT broker."));
+    QCommandLineOption config{QStringLiteral("config"),
+                              QCoreApplication::translate("krtusb-mqtt", "Read the settings from FILE."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption device{QStringLiteral("device"),
+                              QCoreApplication::translate("krtusb-mqtt",
+                                                          "The board: an index from 0 to 31, or -3 for the "
+                                                          "one attached device (the default)."),
+                              QStringLiteral("DEVICE")};
+    QCommandLineOption baseTopic{
+        QStringLiteral("base-topic"),
+        QCoreApplication::translate("krtusb-mqtt", "Topics go under TOPIC (default krtusb/<board ID>)."),
+        QStringLiteral("TOPIC")};
+    QCommandLineOption period{
+        QStringLiteral("period"),
+        QCoreApplication::translate("krtusb-mqtt", "Read the board every SECONDS (1 to 3600, default 1)."),
+        QStringLiteral("SECONDS")};
+    QCommandLineOption noDiscovery{
+        QStringLiteral("no-discovery"),
+        QCoreApplication::translate("krtusb-mqtt", "Publish no discovery messages for home-automation hubs.")};
+};
+
+void describe(QCommandLineParser &parser, const Options &options)
+{
+    parser.setApplicationDescription(
+        QCoreApplication::translate("krtusb-mqtt", "Bridges a USB-VARN-16 board to an MQTT broker."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({kConfig, kDevice, kBaseTopic, kPeriod, kNoDiscovery});
+    parser.addOptions({options.config, options.device, options.baseTopic, options.period, options.noDiscovery});
 }
 
 int number(const QString &text, const char *option, int lowest, int highest)
@@ -34,7 +45,7 @@ int number(const QString &text, const char *option, int lowest, int highest)
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < lowest || value > highest)
-        throw CommandLine::Error(QStringLiteral("--%1 %2: use a number from %3 to %4")
+        throw CommandLine::Error(QCoreApplication::translate("krtusb-mqtt", "--%1 %2: use a number from %3 to %4")
                                      .arg(QLatin1String(option), text)
                                      .arg(lowest)
                                      .arg(highest)
@@ -47,34 +58,39 @@ int number(const QString &text, const char *option, int lowest, int highest)
 CommandLine::CommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    describe(parser);
+    const Options options;
+    describe(parser, options);
     if (!parser.parse(arguments))
         throw Error(parser.errorText().toStdString());
     if (!parser.positionalArguments().isEmpty())
-        throw Error(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()).toStdString());
+        throw Error(QCoreApplication::translate("krtusb-mqtt", "unexpected argument '%1'")
+                        .arg(parser.positionalArguments().first())
+                        .toStdString());
     m_help = parser.isSet(QStringLiteral("help"));
     m_version = parser.isSet(QStringLiteral("version"));
-    m_configFile = parser.value(kConfig);
-    if (parser.isSet(kDevice)) {
-        const int device = number(parser.value(kDevice), "device", KRTUSB_ONLY_DEVICE, KRTUSB_MAX_DEVICES - 1);
+    m_configFile = parser.value(options.config);
+    if (parser.isSet(options.device)) {
+        const int device = number(parser.value(options.device), "device", KRTUSB_ONLY_DEVICE, KRTUSB_MAX_DEVICES - 1);
         if (device < 0 && device != KRTUSB_ONLY_DEVICE)
-            throw Error("--device: use an index from 0 to 31, or -3");
+            throw Error(
+                QCoreApplication::translate("krtusb-mqtt", "--device: use an index from 0 to 31, or -3").toStdString());
         m_device = device;
     }
-    if (parser.isSet(kBaseTopic)) {
-        m_baseTopic = parser.value(kBaseTopic);
+    if (parser.isSet(options.baseTopic)) {
+        m_baseTopic = parser.value(options.baseTopic);
         if (const auto problem = Topics::baseProblem(*m_baseTopic))
             throw Error(QStringLiteral("--base-topic '%1' %2").arg(*m_baseTopic, *problem).toStdString());
     }
-    if (parser.isSet(kPeriod))
-        m_period = number(parser.value(kPeriod), "period", 1, 3600);
-    m_noDiscovery = parser.isSet(kNoDiscovery);
+    if (parser.isSet(options.period))
+        m_period = number(parser.value(options.period), "period", 1, 3600);
+    m_noDiscovery = parser.isSet(options.noDiscovery);
 }
 
 QString CommandLine::helpText()
 {
     QCommandLineParser parser;
-    describe(parser);
+    const Options options;
+    describe(parser, options);
     return parser.helpText();
 }
 

@@ -3,6 +3,7 @@
 #include "Topics.h"
 #include "UserFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -127,33 +128,45 @@ QString withoutComment(const QString &line)
 struct Key
 {
     Setter set;
-    const char *expected;
+    const char *expected; // a source text, translated when shown
 };
 
 const std::map<QString, Key> &keys()
 {
     static const std::map<QString, Key> table{
-        {QStringLiteral("host"), {text(&BridgeSettings::host), "a host name or address"}},
-        {QStringLiteral("port"), {number(&BridgeSettings::port, 1, 65535), "a port from 1 to 65535"}},
-        {QStringLiteral("client_id"), {text(&BridgeSettings::clientId), "a client ID"}},
-        {QStringLiteral("username"), {text(&BridgeSettings::username), "a user name"}},
-        {QStringLiteral("password"), {text(&BridgeSettings::password), "a password"}},
-        {QStringLiteral("tls"), {onOff(&BridgeSettings::tls), "on or off"}},
-        {QStringLiteral("ca_file"), {text(&BridgeSettings::caFile), "a file"}},
-        {QStringLiteral("cert_file"), {text(&BridgeSettings::certFile), "a file"}},
-        {QStringLiteral("key_file"), {text(&BridgeSettings::keyFile), "a file"}},
+        {QStringLiteral("host"),
+         {text(&BridgeSettings::host), QT_TRANSLATE_NOOP("krtusb-mqtt", "a host name or address")}},
+        {QStringLiteral("port"),
+         {number(&BridgeSettings::port, 1, 65535), QT_TRANSLATE_NOOP("krtusb-mqtt", "a port from 1 to 65535")}},
+        {QStringLiteral("client_id"),
+         {text(&BridgeSettings::clientId), QT_TRANSLATE_NOOP("krtusb-mqtt", "a client ID")}},
+        {QStringLiteral("username"),
+         {text(&BridgeSettings::username), QT_TRANSLATE_NOOP("krtusb-mqtt", "a user name")}},
+        {QStringLiteral("password"), {text(&BridgeSettings::password), QT_TRANSLATE_NOOP("krtusb-mqtt", "a password")}},
+        {QStringLiteral("tls"), {onOff(&BridgeSettings::tls), QT_TRANSLATE_NOOP("krtusb-mqtt", "on or off")}},
+        {QStringLiteral("ca_file"), {text(&BridgeSettings::caFile), QT_TRANSLATE_NOOP("krtusb-mqtt", "a file")}},
+        {QStringLiteral("cert_file"), {text(&BridgeSettings::certFile), QT_TRANSLATE_NOOP("krtusb-mqtt", "a file")}},
+        {QStringLiteral("key_file"), {text(&BridgeSettings::keyFile), QT_TRANSLATE_NOOP("krtusb-mqtt", "a file")}},
         {QStringLiteral("base_topic"),
-         {baseTopic(), "a topic without + or #, empty levels or a leading /, of at most 200 bytes"}},
-        {QStringLiteral("period"), {number(&BridgeSettings::periodSeconds, 1, 3600), "seconds from 1 to 3600"}},
-        {QStringLiteral("discovery"), {onOff(&BridgeSettings::discovery), "on or off"}},
+         {baseTopic(),
+          QT_TRANSLATE_NOOP("krtusb-mqtt",
+                            "a topic without + or #, empty levels or a leading /, of at most 200 bytes")}},
+        {QStringLiteral("period"),
+         {number(&BridgeSettings::periodSeconds, 1, 3600), QT_TRANSLATE_NOOP("krtusb-mqtt", "seconds from 1 to 3600")}},
+        {QStringLiteral("discovery"),
+         {onOff(&BridgeSettings::discovery), QT_TRANSLATE_NOOP("krtusb-mqtt", "on or off")}},
         {QStringLiteral("output_device_class"),
-         {deviceClass(&BridgeSettings::outputDeviceClass), "a device class (switch, outlet) or none"}},
+         {deviceClass(&BridgeSettings::outputDeviceClass),
+          QT_TRANSLATE_NOOP("krtusb-mqtt", "a device class (switch, outlet) or none")}},
         {QStringLiteral("input_device_class"),
-         {deviceClass(&BridgeSettings::inputDeviceClass), "a device class (door, motion, ...) or none"}},
+         {deviceClass(&BridgeSettings::inputDeviceClass),
+          QT_TRANSLATE_NOOP("krtusb-mqtt", "a device class (door, motion, ...) or none")}},
         {QStringLiteral("interlock"),
-         {interlock(), "groups of outputs 0 to 15 such as 0,1 2,3, each output in one group only"}},
-        {QStringLiteral("device"), {device(), "a device index from 0 to 31, or -3"}},
-        {QStringLiteral("names_file"), {text(&BridgeSettings::namesFile), "a file"}},
+         {interlock(),
+          QT_TRANSLATE_NOOP("krtusb-mqtt",
+                            "groups of outputs 0 to 15 such as 0,1 2,3, each output in one group only")}},
+        {QStringLiteral("device"), {device(), QT_TRANSLATE_NOOP("krtusb-mqtt", "a device index from 0 to 31, or -3")}},
+        {QStringLiteral("names_file"), {text(&BridgeSettings::namesFile), QT_TRANSLATE_NOOP("krtusb-mqtt", "a file")}},
     };
     return table;
 }
@@ -175,15 +188,16 @@ void SettingsFile::apply(const QString &text, const QString &path, BridgeSetting
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
-            fail(path, number, QStringLiteral("expected key = value"));
+            fail(path, number, QCoreApplication::translate("krtusb-mqtt", "expected key = value"));
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
         const auto found = keys().find(key);
         if (found == keys().end())
-            fail(path, number, QStringLiteral("unknown key '%1'").arg(key));
+            fail(path, number, QCoreApplication::translate("krtusb-mqtt", "unknown key '%1'").arg(key));
         if (!found->second.set(settings, value))
             fail(path, number,
-                 QStringLiteral("%1 '%2' is not %3").arg(key, value, QLatin1String(found->second.expected)));
+                 QCoreApplication::translate("krtusb-mqtt", "%1 '%2' is not %3")
+                     .arg(key, value, QCoreApplication::translate("krtusb-mqtt", found->second.expected)));
     }
 }
 
@@ -191,27 +205,31 @@ void SettingsFile::load(const QString &path, BridgeSettings &settings)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("%1: cannot read the configuration: %2").arg(path, file.errorString()).toStdString());
+        throw Error(QCoreApplication::translate("krtusb-mqtt", "%1: cannot read the configuration: %2")
+                        .arg(path, file.errorString())
+                        .toStdString());
     // The mode of the file opened, not of whatever the name leads to later.
     struct stat info;
     if (::fstat(file.handle(), &info) != 0)
-        throw Error(QStringLiteral("%1: cannot examine the configuration: %2")
+        throw Error(QCoreApplication::translate("krtusb-mqtt", "%1: cannot examine the configuration: %2")
                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
                         .toStdString());
     const QString mode = QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
     // Whoever may change the file chooses the broker and what the board does.
     if (info.st_mode & (S_IWGRP | S_IWOTH))
-        throw Error(QStringLiteral("%1 has mode %2: users other than its owner may change it, and with it which "
-                                   "broker drives the board; make it writable by its owner alone with: chmod "
-                                   "go-w %1")
-                        .arg(path, mode)
-                        .toStdString());
+        throw Error(
+            QCoreApplication::translate("krtusb-mqtt",
+                                        "%1 has mode %2: users other than its owner may change it, and with it which "
+                                        "broker drives the board; make it writable by its owner alone with: chmod "
+                                        "go-w %1")
+                .arg(path, mode)
+                .toStdString());
     BridgeSettings read = settings;
     apply(QString::fromUtf8(file.readAll()), path, read);
     if (!read.password.isEmpty() && (info.st_mode & (S_IRGRP | S_IROTH)))
-        throw Error(QStringLiteral("%1 has mode %2 and holds a password that other users can read; "
-                                   "make it yours alone with: chmod 600 %1")
+        throw Error(QCoreApplication::translate("krtusb-mqtt",
+                                                "%1 has mode %2 and holds a password that other users can read; "
+                                                "make it yours alone with: chmod 600 %1")
                         .arg(path, mode)
                         .toStdString());
     settings = read;

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "ExitStatus.h"
 #include "ProgramCommandLine.h"
+#include "ProgramTranslations.h"
 #include "SettingsFile.h"
 #include "StateLog.h"
 
@@ -21,6 +22,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("krtusb-mqtt"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KRTUSB_MQTT_VERSION));
+    // Help and command-line messages in the user's language; the log lines
+    // stay English, for the journal and whoever searches it.
+    ProgramTranslations::install(QStringLiteral("krtusb-mqtt"));
 
     BridgeSettings settings;
     try {
@@ -37,7 +41,8 @@ int main(int argc, char *argv[])
         commandLine.applyTo(settings);
     } catch (const CommandLine::Error &e) {
         complain(e.what());
-        std::fputs("See 'krtusb-mqtt --help'.\n", stderr);
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("krtusb-mqtt", "See 'krtusb-mqtt --help'.").toLocal8Bit().constData());
         return kExitUsage;
     } catch (const SettingsFile::Error &e) {
         complain(e.what());

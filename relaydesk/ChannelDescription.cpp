@@ -2,6 +2,8 @@
 
 #include "ChannelColors.h"
 
+#include <QCoreApplication>
+
 namespace ChannelDescription {
 
 namespace {
@@ -18,14 +20,16 @@ bool isOne(TColor color) { return color == ChannelColors::forBit(true); }
 
 QString output(int number, const QString &name, TColor color)
 {
-    return describe(QStringLiteral("Output %1").arg(number), name,
-                    isOne(color) ? QStringLiteral("de-energized") : QStringLiteral("energized"));
+    return describe(QCoreApplication::translate("ChannelDescription", "Output %1").arg(number), name,
+                    isOne(color) ? QCoreApplication::translate("ChannelDescription", "de-energized")
+                                 : QCoreApplication::translate("ChannelDescription", "energized"));
 }
 
 QString input(int number, const QString &name, TColor color)
 {
-    return describe(QStringLiteral("Input %1").arg(number), name,
-                    isOne(color) ? QStringLiteral("high") : QStringLiteral("low"));
+    return describe(QCoreApplication::translate("ChannelDescription", "Input %1").arg(number), name,
+                    isOne(color) ? QCoreApplication::translate("ChannelDescription", "high")
+                                 : QCoreApplication::translate("ChannelDescription", "low"));
 }
 
 } // namespace ChannelDescription

@@ -8,16 +8,24 @@
 #include "TMemo.h"
 #include "TPanel.h"
 
+#include <QCoreApplication>
 #include <krtusb/krtusb.h>
 
 std::array<bool, kScannedDevices> CompatibleSlots{};
 
 namespace {
 
-const QString kDevicesFound = QStringLiteral("Select the device you want to work with and click Go.");
-const QString kNoDevicesFound =
-    QStringLiteral("No compatible devices found; your device may not be installed, or may not be installed properly. "
-                   "Click Redetect to check again.");
+QString devicesFound()
+{
+    return QCoreApplication::translate("DetectForm", "Select the device you want to work with and click Go.");
+}
+
+QString noDevicesFound()
+{
+    return QCoreApplication::translate("DetectForm",
+                                       "No compatible devices found; your device may not be installed, or may not be "
+                                       "installed properly. Click Redetect to check again.");
+}
 
 } // namespace
 
@@ -46,7 +54,7 @@ void TDetectForm::DetectButtonClick(QObject *)
         DeviceList->AddItem(scanIndex(i, mask));
         seen = seen || CompatibleSlots[i];
     }
-    StatusMemo->SetText(seen ? kDevicesFound : kNoDevicesFound);
+    StatusMemo->SetText(seen ? devicesFound() : noDevicesFound());
 }
 
 QString TDetectForm::scanIndex(int index, std::uint32_t attachedMask)

@@ -2,6 +2,7 @@
 
 #include "Windows1252.h"
 
+#include <QCoreApplication>
 #include <krtusb/krtusb.h>
 
 namespace DeviceWording {
@@ -11,7 +12,8 @@ namespace {
 // "USB-VARN-16", or "the board" for a device with an empty name.
 QString boardName(const DeviceIdentity &device)
 {
-    return device.name.isEmpty() ? QStringLiteral("the board") : Windows1252::decode(device.name);
+    return device.name.isEmpty() ? QCoreApplication::translate("DeviceWording", "the board")
+                                 : Windows1252::decode(device.name);
 }
 
 // "USB-TOLK-8, 0x8020"
@@ -33,27 +35,30 @@ QString reason(quint32 status)
 {
     switch (status) {
     case KRTUSB_ERR_NO_DEVICE:
-        return QStringLiteral("no board attached");
+        return QCoreApplication::translate("DeviceWording", "no board attached");
     case KRTUSB_ERR_NOT_UNIQUE:
-        return QStringLiteral("two or more boards attached: restart to choose one");
+        return QCoreApplication::translate("DeviceWording", "two or more boards attached: restart to choose one");
     case KRTUSB_ERR_TRANSFER:
-        return QStringLiteral("the board did not complete the transfer");
+        return QCoreApplication::translate("DeviceWording", "the board did not complete the transfer");
     case KRTUSB_ERR_CONFIG:
-        return QStringLiteral("the board configuration is invalid (see krtusb list)");
+        return QCoreApplication::translate("DeviceWording", "the board configuration is invalid (see krtusb list)");
     case KRTUSB_ERR_STATE_ACCESS:
-        return QStringLiteral("the board state file cannot be used (see krtusb list)");
+        return QCoreApplication::translate("DeviceWording", "the board state file cannot be used (see krtusb list)");
     case KRTUSB_ERR_STATE_CORRUPT:
-        return QStringLiteral("the board state file is damaged (krtusb reset mends it)");
+        return QCoreApplication::translate("DeviceWording", "the board state file is damaged (krtusb reset mends it)");
     case KRTUSB_ERR_LOCKED:
-        return QStringLiteral("another program holds the board; close it or try later");
+        return QCoreApplication::translate("DeviceWording", "another program holds the board; close it or try later");
     case KRTUSB_ERR_OTHER_CONFIG:
-        return QStringLiteral("the board belongs to another configuration (see krtusb list)");
+        return QCoreApplication::translate("DeviceWording",
+                                           "the board belongs to another configuration (see krtusb list)");
     case KRTUSB_ERR_OFFLINE:
-        return QStringLiteral("the remote board is offline or its broker unreachable (see krtusb list)");
+        return QCoreApplication::translate("DeviceWording",
+                                           "the remote board is offline or its broker unreachable (see krtusb list)");
     case KRTUSB_ERR_TIMEOUT:
-        return QStringLiteral("the remote board did not confirm in 2 s; nothing was switched");
+        return QCoreApplication::translate("DeviceWording",
+                                           "the remote board did not confirm in 2 s; nothing was switched");
     default:
-        return QStringLiteral("the device library failed (status %1)").arg(status);
+        return QCoreApplication::translate("DeviceWording", "the device library failed (status %1)").arg(status);
     }
 }
 
@@ -62,40 +67,47 @@ QString pollProblem(const DeviceIdentity &device, const BoardLink::Result &resul
     if (result.ok())
         return QString();
     if (result.stranger)
-        return QStringLiteral("Device %1 is now another board (%2): it is not driven.")
+        return QCoreApplication::translate("DeviceWording", "Device %1 is now another board (%2): it is not driven.")
             .arg(device.index)
             .arg(describeStranger(*result.stranger));
     if (result.status == KRTUSB_ERR_NO_DEVICE)
-        return QStringLiteral("No board attached at device %1: plug %2 in again.")
+        return QCoreApplication::translate("DeviceWording", "No board attached at device %1: plug %2 in again.")
             .arg(device.index)
             .arg(boardName(device));
-    return QStringLiteral("Device %1 does not answer: %2.").arg(device.index).arg(reason(result.status));
+    return QCoreApplication::translate("DeviceWording", "Device %1 does not answer: %2.")
+        .arg(device.index)
+        .arg(reason(result.status));
 }
 
 QString writeProblem(int output, const DeviceIdentity &device, const BoardLink::Result &result)
 {
     QString why;
     if (result.stranger)
-        why = QStringLiteral("device %1 is now another board").arg(device.index);
+        why = QCoreApplication::translate("DeviceWording", "device %1 is now another board").arg(device.index);
     else if (result.status == KRTUSB_ERR_NO_DEVICE)
-        why = QStringLiteral("no board attached at device %1").arg(device.index);
+        why = QCoreApplication::translate("DeviceWording", "no board attached at device %1").arg(device.index);
     else
         why = reason(result.status);
-    return QStringLiteral("Output %1 could not be switched: %2.").arg(output).arg(why);
+    return QCoreApplication::translate("DeviceWording", "Output %1 could not be switched: %2.").arg(output).arg(why);
 }
 
 QString deviceField(const DeviceIdentity &device, std::optional<quint32> kind, const QString &remoteWhere)
 {
     if (!remoteWhere.isEmpty())
-        return QStringLiteral("Remote board: device %1, %2, %3").arg(device.index).arg(boardName(device), remoteWhere);
+        return QCoreApplication::translate("DeviceWording", "Remote board: device %1, %2, %3")
+            .arg(device.index)
+            .arg(boardName(device), remoteWhere);
     QString board;
     if (!kind || *kind == KRTUSB_KIND_USB)
-        board = QStringLiteral("USB board");
+        board = QCoreApplication::translate("DeviceWording", "USB board");
     else if (*kind == KRTUSB_KIND_VIRTUAL)
-        board = QStringLiteral("Virtual board");
+        board = QCoreApplication::translate("DeviceWording", "Virtual board");
     else
-        board = QStringLiteral("Board of unknown kind %1").arg(*kind);
-    return QStringLiteral("%1: device %2, %3").arg(board).arg(device.index).arg(boardName(device));
+        board = QCoreApplication::translate("DeviceWording", "Board of unknown kind %1").arg(*kind);
+    return QCoreApplication::translate("DeviceWording", "%1: device %2, %3")
+        .arg(board)
+        .arg(device.index)
+        .arg(boardName(device));
 }
 
 } // namespace DeviceWording

@@ -13,6 +13,7 @@
 #include "TPanel.h"
 #include "TStatusBar.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -79,15 +80,18 @@ void TForm1::fillTables()
         // boxes keep their order and each output sits beside its name.
         OutPanels[n]->SetTabStop(true);
         QWidget::setTabOrder(NameEdits[n]->previousInFocusChain(), OutPanels[n]);
-        NameEdits[n]->setAccessibleName(QStringLiteral("Name of output %1").arg(n));
-        NameEdits[n]->setToolTip(QStringLiteral("Ctrl+Enter switches output %1").arg(n));
+        NameEdits[n]->setAccessibleName(QCoreApplication::translate("Form1", "Name of output %1").arg(n));
+        NameEdits[n]->setToolTip(QCoreApplication::translate("Form1", "Ctrl+Enter switches output %1").arg(n));
         NameEdits[n]->setAccessibleDescription(NameEdits[n]->toolTip());
     }
     for (int n = 0; n < ChannelColors::kInputCount; ++n)
-        NameEdits[ChannelColors::kOutputCount + n]->setAccessibleName(QStringLiteral("Name of input %1").arg(n));
+        NameEdits[ChannelColors::kOutputCount + n]->setAccessibleName(
+            QCoreApplication::translate("Form1", "Name of input %1").arg(n));
     // The key's colour swatches say which colour they show.
-    FindComponent<TPanel>(this, QStringLiteral("Panel29"))->setAccessibleName(tr("Green"));
-    FindComponent<TPanel>(this, QStringLiteral("Panel30"))->setAccessibleName(tr("Red"));
+    FindComponent<TPanel>(this, QStringLiteral("Panel29"))
+        ->setAccessibleName(QCoreApplication::translate("Form1", "Green"));
+    FindComponent<TPanel>(this, QStringLiteral("Panel30"))
+        ->setAccessibleName(QCoreApplication::translate("Form1", "Red"));
 }
 
 bool TForm1::settleDevice()
@@ -167,9 +171,11 @@ void TForm1::saveNames(bool showErrors)
                 ChannelNames::saveChanges(m_names.savePath(), m_names.readOrder(), m_savedNames, names);
             m_savedNames = names;
             if (!saved.keptCopy.isEmpty())
-                m_exitNotices.append(QStringLiteral("The names file %1 held text that could not be fully read (%2). "
-                                                    "A copy of it as it was is kept in %3.")
-                                         .arg(m_names.savePath(), saved.whyCopied, saved.keptCopy));
+                m_exitNotices.append(
+                    QCoreApplication::translate("Form1",
+                                                "The names file %1 held text that could not be fully read (%2). "
+                                                "A copy of it as it was is kept in %3.")
+                        .arg(m_names.savePath(), saved.whyCopied, saved.keptCopy));
             return;
         }
         // The file that could not be read is left alone; nothing typed means nothing to keep.
@@ -180,9 +186,11 @@ void TForm1::saveNames(bool showErrors)
                 m_names.recoveryFolder(),
                 QFileInfo(m_names.savePath()).completeBaseName() + QStringLiteral("-recovered"), QStringLiteral("INI"));
         ChannelNames::writeFile(m_recoveryFile, names);
-        const QString notice = QStringLiteral("The names file could not be read when the program started (%1), so the "
-                                              "names of this run were not saved into it. They are saved in %2.")
-                                   .arg(m_readError, m_recoveryFile);
+        const QString notice =
+            QCoreApplication::translate("Form1",
+                                        "The names file could not be read when the program started (%1), so the "
+                                        "names of this run were not saved into it. They are saved in %2.")
+                .arg(m_readError, m_recoveryFile);
         if (!m_exitNotices.contains(notice))
             m_exitNotices.append(notice);
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 #include "ExitStatus.h"
 #include "NamesFileLocation.h"
 #include "ProgramCommandLine.h"
+#include "ProgramTranslations.h"
 #include "StandardClasses.h"
 #include "StartupReport.h"
 #include "TApplication.h"
@@ -11,10 +12,13 @@
 int main(int argc, char **argv)
 {
     if (const auto exitStatus = ProgramCommandLine::handle(
-            argc, argv, QStringLiteral("Switches the outputs and shows the inputs of a USB-VARN-16 board.")))
+            argc, argv, "relaydesk",
+            QT_TRANSLATE_NOOP("ProgramCommandLine",
+                              "Switches the outputs and shows the inputs of a USB-VARN-16 board.")))
         return *exitStatus;
     TApplication::PreferX11();
     TApplication app(argc, argv);
+    ProgramTranslations::install(QStringLiteral("relaydesk"));
     app.SetStartupMarks(StartupReport::createIfAsked(&app));
     app.SetDesktopIdentity(QStringLiteral("com.korvel.varn16.relaydesk"));
     try {

@@ -72,10 +72,10 @@ echo "== each package holds its role's files"
 roles=(
   "libkrtusb1|lib/*/libkrtusb.so.1 lib/*/libkrtusb.so.1.*"
   "libkrtusb-dev|include/krtusb/krtusb.h lib/*/libkrtusb.so lib/*/pkgconfig/krtusb.pc lib/*/cmake/krtusb/krtusbConfig.cmake"
-  "krtusb|bin/krtusb share/man/man1/krtusb.1.gz share/bash-completion/completions/krtusb"
-  "krtusb-mqtt|bin/krtusb-mqtt lib/systemd/system/krtusb-mqtt.service lib/systemd/user/krtusb-mqtt.service share/man/man1/krtusb-mqtt.1.gz share/bash-completion/completions/krtusb-mqtt"
-  "relaydesk|bin/relaydesk share/applications/com.korvel.varn16.relaydesk.desktop share/man/man1/relaydesk.1.gz"
-  "varn16-settings|bin/varn16-settings share/applications/com.korvel.varn16.settings.desktop share/man/man1/varn16-settings.1.gz"
+  "krtusb|bin/krtusb share/man/man1/krtusb.1.gz share/bash-completion/completions/krtusb share/krtusb/translations/krtusb_de.qm share/krtusb/translations/varn16-platform_de.qm"
+  "krtusb-mqtt|bin/krtusb-mqtt lib/systemd/system/krtusb-mqtt.service lib/systemd/user/krtusb-mqtt.service share/man/man1/krtusb-mqtt.1.gz share/bash-completion/completions/krtusb-mqtt share/krtusb-mqtt/translations/krtusb-mqtt_de.qm share/krtusb-mqtt/translations/varn16-platform_de.qm"
+  "relaydesk|bin/relaydesk share/applications/com.korvel.varn16.relaydesk.desktop share/man/man1/relaydesk.1.gz share/relaydesk/translations/relaydesk_de.qm share/relaydesk/translations/varn16-platform_de.qm"
+  "varn16-settings|bin/varn16-settings share/applications/com.korvel.varn16.settings.desktop share/man/man1/varn16-settings.1.gz share/varn16-settings/translations/varn16-settings_de.qm share/varn16-settings/translations/varn16-platform_de.qm"
 )
 for role in "${roles[@]}"; do
   name=${role%%|*}
@@ -108,6 +108,12 @@ for program in "$bin"/*; do
   echo "${program##*/} --version: $answer"
 done
 LD_LIBRARY_PATH="$lib" "$bin/krtusb" list || fail "krtusb list"
+# Each program finds its translations where its package put them.
+for program in "$bin"/*; do
+  answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 \
+    LD_LIBRARY_PATH="$lib" "$program" --help 2>&1) || { fail "${program##*/} --help: $answer"; continue; }
+  grep -q 'Platine' <<<"$answer" || fail "${program##*/} --help under a German locale: $answer"
+done
 
 echo "== a CMake project built against the unpacked libkrtusb-dev"
 if cmake -S "$root/tests/package/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/files/usr" \

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config binutils python3
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
   libjpeg62-turbo-dev libxcb1-dev
   xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
   qt6-wayland weston xwayland sway wayvnc grim passwd

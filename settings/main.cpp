@@ -1,6 +1,7 @@
 #include "ExitStatus.h"
 #include "GuideClasses.h"
 #include "ProgramCommandLine.h"
+#include "ProgramTranslations.h"
 #include "StandardClasses.h"
 #include "StartupReport.h"
 #include "SystemDialogs.h"
@@ -10,10 +11,13 @@
 int main(int argc, char **argv)
 {
     if (const auto exitStatus = ProgramCommandLine::handle(
-            argc, argv, QStringLiteral("Interactive guide to the parts and jumpers of the USB-VARN-16 board.")))
+            argc, argv, "varn16-settings",
+            QT_TRANSLATE_NOOP("ProgramCommandLine",
+                              "Interactive guide to the parts and jumpers of the USB-VARN-16 board.")))
         return *exitStatus;
     TApplication::PreferX11();
     TApplication app(argc, argv);
+    ProgramTranslations::install(QStringLiteral("varn16-settings"));
     app.SetStartupMarks(StartupReport::createIfAsked(&app));
     app.SetDesktopIdentity(QStringLiteral("com.korvel.varn16.settings"));
     StandardClasses::registerAll();
@@ -24,8 +28,9 @@ int main(int argc, char **argv)
         form = TForm::Create<TMainForm>();
     } catch (const std::exception &e) {
         SystemDialogs::Request box;
-        box.caption = QStringLiteral("Setup");
-        box.text = QStringLiteral("The board guide cannot start: %1").arg(QString::fromUtf8(e.what()));
+        box.caption = QCoreApplication::translate("MainForm", "Setup");
+        box.text = QCoreApplication::translate("SettingsProgram", "The board guide cannot start: %1")
+                       .arg(QString::fromUtf8(e.what()));
         box.icon = SystemDialogs::Icon::Error;
         SystemDialogs::messageBox(box);
         return kExitFailed;

@@ -6,6 +6,7 @@
 #include "TMemo.h"
 #include "TSetupSupporter.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <stdexcept>
 
@@ -90,17 +91,21 @@ void CalibrationRunner::Pass()
 void CalibrationRunner::reportMissingHandler()
 {
     SetCalibrating(false);
-    SystemDialogs::messageBox(warning(QStringLiteral("Error: calibration begun, but OnGetCalibString isn't assigned."),
-                                      QStringLiteral("OnGetCalibString Not Assigned")));
+    SystemDialogs::messageBox(
+        warning(QCoreApplication::translate("CalibrationRunner",
+                                            "Error: calibration begun, but OnGetCalibString isn't assigned."),
+                QCoreApplication::translate("CalibrationRunner", "OnGetCalibString Not Assigned")));
     RestoreStartButtons();
 }
 
 void CalibrationRunner::reportTotalFailure()
 {
     SetCalibrating(false);
-    SystemDialogs::Request box = warning(QStringLiteral("Total A/D failure. The card may not be installed, or it "
-                                                        "may be installed at a different base address."),
-                                         QStringLiteral("Total A/D failure"));
+    SystemDialogs::Request box =
+        warning(QCoreApplication::translate("CalibrationRunner",
+                                            "Total A/D failure. The card may not be installed, "
+                                            "or it may be installed at a different base address."),
+                QCoreApplication::translate("CalibrationRunner", "Total A/D failure"));
     box.buttons = SystemDialogs::Buttons::RetryCancel;
     box.defaultButton = 1;
     if (SystemDialogs::messageBox(box) == SystemDialogs::Answer::Retry)
@@ -111,7 +116,7 @@ void CalibrationRunner::reportTotalFailure()
 
 void CalibrationRunner::ShowChannelResult(quint8 channel, const QString &text)
 {
-    const QString line = QStringLiteral("Channel ") + QString::number(channel) + u'\t' + text;
+    const QString line = QCoreApplication::translate("CalibrationRunner", "Channel %1").arg(channel) + u'\t' + text;
     for (const TCalibDisplay &display : std::as_const(m_displays)) {
         TMemo *statusLines = objectOf(display.StatusLines);
         if (!statusLines)

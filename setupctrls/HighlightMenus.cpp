@@ -1,28 +1,33 @@
 #include "HighlightMenus.h"
 
 #include "ComponentNames.h"
+#include "FormReader.h"
 #include "HighlightStyle.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 using Guide::THighlightType;
 
 namespace {
 
-// The top-level captions a new item of each kind goes in front of.
-QStringList insertBefore(THighlightType type)
+// The top-level captions a new item of each kind goes in front of; Help is
+// the window's own, from its layout data.
+QStringList insertBefore(THighlightType type, const QObject *window)
 {
+    const QString help = FormReader::text(window, "&Help");
     switch (type) {
     case THighlightType::htSettings:
-        return {"&Calibration", "&Options", "&Help"};
+        return {HighlightMenus::captionOf(THighlightType::htCalibration),
+                HighlightMenus::captionOf(THighlightType::htOptions), help};
     case THighlightType::htCalibration:
-        return {"&Options", "&Help"};
+        return {HighlightMenus::captionOf(THighlightType::htOptions), help};
     case THighlightType::htOptions:
         break;
     }
-    return {"&Help"};
+    return {help};
 }
 
 } // namespace
@@ -30,6 +35,11 @@ QStringList insertBefore(THighlightType type)
 namespace HighlightMenus {
 
 QObject *ownerOf(TMainMenu *menu) { return menu->parent() ? menu->parent() : menu; }
+
+QString captionOf(THighlightType type)
+{
+    return QCoreApplication::translate("HighlightMenus", HighlightStyle::of(type).menuCaption);
+}
 
 TMenuItem *topLevel(const TMainMenu *menu, const QString &caption)
 {
@@ -43,14 +53,15 @@ TMenuItem *topLevel(const TMainMenu *menu, const QString &caption)
 TMenuItem *topLevelFor(TMainMenu *menu, THighlightType type)
 {
     const HighlightStyle &style = HighlightStyle::of(type);
-    if (TMenuItem *existing = topLevel(menu, QString::fromLatin1(style.menuCaption)))
+    const QString caption = captionOf(type);
+    if (TMenuItem *existing = topLevel(menu, caption))
         return existing;
     QObject *owner = ownerOf(menu);
     auto *item = new TMenuItem(owner);
     item->setObjectName(ComponentNames::unique(owner, QString::fromLatin1(style.menuNameWord)));
-    item->SetCaption(QString::fromLatin1(style.menuCaption));
+    item->SetCaption(caption);
     TMenuItem *items = menu->Items();
-    const QStringList before = insertBefore(type);
+    const QStringList before = insertBefore(type, owner);
     int index = items->Count();
     for (int i = 0; i < items->Count(); ++i) {
         if (before.contains(items->Items(i)->Caption())) {

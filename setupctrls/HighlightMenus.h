@@ -17,6 +17,9 @@ namespace HighlightMenus {
 // the menu itself when nothing owns it.
 QObject *ownerOf(TMainMenu *menu);
 
+// The caption of a kind's top-level item, in the user's language.
+QString captionOf(Guide::THighlightType type);
+
 // The first top-level item captioned exactly `caption`, or none.
 TMenuItem *topLevel(const TMainMenu *menu, const QString &caption);
 

@@ -9,9 +9,9 @@ using Guide::THighlightType;
 namespace {
 
 const std::array<HighlightStyle, 3> kStyles{{
-    {TColor(0xFF0000), 0.25f, 0.5f, 1.0f, "&Options", "Options"},
-    {TColor(0x00FFFF), 0.5f, 0.75f, 1.0f, "&Settings", "Settings"},
-    {TColor(0x0000FF), 0.5f, 0.75f, 1.0f, "&Calibration", "Calibration"},
+    {TColor(0xFF0000), 0.25f, 0.5f, 1.0f, QT_TRANSLATE_NOOP("HighlightMenus", "&Options"), "Options"},
+    {TColor(0x00FFFF), 0.5f, 0.75f, 1.0f, QT_TRANSLATE_NOOP("HighlightMenus", "&Settings"), "Settings"},
+    {TColor(0x0000FF), 0.5f, 0.75f, 1.0f, QT_TRANSLATE_NOOP("HighlightMenus", "&Calibration"), "Calibration"},
 }};
 
 constexpr float kInnerRadiusSquared = 0.5929f; // 0.77 squared

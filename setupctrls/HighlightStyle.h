@@ -15,7 +15,7 @@ struct HighlightStyle
     float idleStrength;
     float hotStrength;
     float focusStrength;
-    const char *menuCaption;
+    const char *menuCaption; // the source text; HighlightMenus::captionOf() translates it
     const char *menuNameWord;
 
     static const HighlightStyle &of(Guide::THighlightType type);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 // The texts the setup supporter shows, built from its settings. "Card name"
 // is the product name the settings choose.
 class SupporterTexts
 {
+    Q_DECLARE_TR_FUNCTIONS(SupporterTexts)
+
 public:
     struct HelpSettings
     {
@@ -29,11 +32,11 @@ public:
     // escaped, characters outside ASCII as Unicode escapes.
     static QByteArray rtfText(const QString &text);
 
-    static QString helpCaption() { return QStringLiteral("Instructions for Settings utility"); }
-    static QString helpHeading() { return QStringLiteral("How to use this program"); }
-    static QString techCaption() { return QStringLiteral("Technical Support"); }
-    static QString noCardFound() { return QStringLiteral("No Card Found"); }
-    static QString startCaption() { return QStringLiteral("Start"); }
-    static QString stopCaption() { return QStringLiteral("Stop"); }
-    static QString closeCaption() { return QStringLiteral("Close"); }
+    static QString helpCaption() { return tr("Instructions for Settings utility"); }
+    static QString helpHeading() { return tr("How to use this program"); }
+    static QString techCaption() { return tr("Technical Support"); }
+    static QString noCardFound() { return tr("No Card Found"); }
+    static QString startCaption() { return tr("Start"); }
+    static QString stopCaption() { return tr("Stop"); }
+    static QString closeCaption() { return tr("Close"); }
 };

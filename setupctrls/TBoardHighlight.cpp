@@ -487,7 +487,7 @@ TMenuItem *TBoardHighlight::menuEntry() const
 {
     if (!m_boardMenu)
         return nullptr;
-    const TMenuItem *top = HighlightMenus::topLevel(m_boardMenu, HighlightStyle::of(m_highlightType).menuCaption);
+    const TMenuItem *top = HighlightMenus::topLevel(m_boardMenu, HighlightMenus::captionOf(m_highlightType));
     return top ? HighlightMenus::entry(top, m_title) : nullptr;
 }
 
@@ -495,7 +495,7 @@ void TBoardHighlight::AddMenuEntry()
 {
     if (!m_boardMenu)
         return;
-    TMenuItem *top = HighlightMenus::topLevel(m_boardMenu, HighlightStyle::of(m_highlightType).menuCaption);
+    TMenuItem *top = HighlightMenus::topLevel(m_boardMenu, HighlightMenus::captionOf(m_highlightType));
     if (top && HighlightMenus::entry(top, m_title))
         return; // this highlight, or a linked one, is entered already
     if (!top)
@@ -516,7 +516,7 @@ void TBoardHighlight::CheckMenuEntry(bool checked)
 {
     if (!m_boardMenu)
         return;
-    const QString caption = QString::fromLatin1(HighlightStyle::of(m_highlightType).menuCaption);
+    const QString caption = HighlightMenus::captionOf(m_highlightType);
     const TMenuItem *items = m_boardMenu->Items();
     for (int i = 0; i < items->Count(); ++i) {
         if (items->Items(i)->Caption() != caption)

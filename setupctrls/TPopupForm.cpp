@@ -62,15 +62,14 @@ TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QSt
         button->SetOnClick(std::move(onClick));
         return button;
     };
-    addButton("PreviousButton", QStringLiteral("Previous"), layout.previous,
+    addButton("PreviousButton", tr("Previous"), layout.previous,
               Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akBottom,
               [this](QObject *s) { emit previousClicked(s); });
-    addButton("NextButton", QStringLiteral("Next"), layout.next, Ctl::TAnchors(TAnchorKind::akBottom),
+    addButton("NextButton", tr("Next"), layout.next, Ctl::TAnchors(TAnchorKind::akBottom),
               [this](QObject *s) { emit nextClicked(s); });
-    TButton *done = addButton("DoneButton", QStringLiteral("Done"), layout.done,
-                              Ctl::TAnchors(TAnchorKind::akRight) | TAnchorKind::akBottom,
-                              [this](QObject *s) { emit doneClicked(s); });
-    m_done = done;
+    m_done =
+        addButton("DoneButton", tr("Done"), layout.done, Ctl::TAnchors(TAnchorKind::akRight) | TAnchorKind::akBottom,
+                  [this](QObject *s) { emit doneClicked(s); });
 
     auto *memo = new TMemo(client);
     memo->setObjectName(QStringLiteral("StatusMemo"));

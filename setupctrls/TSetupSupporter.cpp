@@ -1,6 +1,7 @@
 #include "TSetupSupporter.h"
 
 #include "EOutOfResources.h"
+#include "FormReader.h"
 #include "LLKRTWDM.h"
 #include "SupporterTexts.h"
 #include "TApplication.h"
@@ -103,7 +104,7 @@ void TSetupSupporter::addMenuEntry(TForm *window, const QString &cardName)
         return;
     for (int i = 0; i < menu->Items()->Count(); ++i) {
         TMenuItem *file = menu->Items()->Items(i);
-        if (file->Caption() == QLatin1String("&File")) {
+        if (file->Caption() == FormReader::text(window, "&File")) {
             auto *entry = new TMenuItem(file);
             entry->setObjectName(QStringLiteral("DisplayPCI"));
             entry->SetCaption(SupporterTexts::menuEntry(cardName));

@@ -62,15 +62,16 @@ Arguments::Arguments(const CommandEntry &command, const std::vector<std::string>
         }
         const auto known = options.find(name);
         if (known == options.end())
-            throw CliError("unknown option '" + name + "' for '" + std::string(command.name) + "'");
+            throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "unknown option '%1' for '%2'"),
+                                   {name, std::string(command.name)}));
         if (!known->second) {
             if (equals != std::string::npos)
-                throw CliError("option " + name + " takes no value");
+                throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "option %1 takes no value"), {name}));
             m_options[name];
         } else if (equals != std::string::npos) {
             m_options[name] = word->substr(equals + 1);
         } else if (word + 1 == words.end()) {
-            throw CliError("option " + name + " needs a value");
+            throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "option %1 needs a value"), {name}));
         } else {
             m_options[name] = *++word;
         }
@@ -94,7 +95,7 @@ bool Arguments::hasMore() const { return !m_positional.empty(); }
 std::string Arguments::next(const std::string &what)
 {
     if (m_positional.empty())
-        throw CliError(what + " is missing");
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "%1 is missing"), {phrase(what)}));
     std::string word = m_positional.front();
     m_positional.erase(m_positional.begin());
     return word;
@@ -103,7 +104,7 @@ std::string Arguments::next(const std::string &what)
 void Arguments::finish() const
 {
     if (!m_positional.empty())
-        throw CliError("unexpected argument '" + m_positional.front() + "'");
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "unexpected argument '%1'"), {m_positional.front()}));
 }
 
 } // namespace krtusb

@@ -1,5 +1,6 @@
 #include "BoardText.h"
 
+#include "CliError.h"
 #include "DeviceClient.h"
 #include "NumberText.h"
 
@@ -167,7 +168,10 @@ std::string deviceListText(const Board &board)
                         device.serial.empty() ? "-" : device.serial, remote.empty() ? "-" : remote, device.name});
     }
     if (rows.size() == 1)
-        return "No devices. Plug one in with 'krtusb plug 0', or describe some in the file named by KRTUSB_CONFIG.\n";
+        return phrase(QT_TRANSLATE_NOOP("krtusb",
+                                        "No devices. Plug one in with 'krtusb plug 0', or describe some in the file "
+                                        "named by KRTUSB_CONFIG."))
+            + "\n";
     // Each column as wide as its widest cell; the name, last, is not padded.
     std::vector<std::size_t> widths(rows.front().size() - 1, 0);
     for (const auto &row : rows) {

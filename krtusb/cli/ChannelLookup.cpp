@@ -15,7 +15,10 @@ namespace krtusb {
 
 namespace {
 
-const char *kindWord(ChannelKind kind) { return kind == ChannelKind::Output ? "output" : "input"; }
+const char *kindWord(ChannelKind kind)
+{
+    return kind == ChannelKind::Output ? QT_TRANSLATE_NOOP("krtusb", "output") : QT_TRANSLATE_NOOP("krtusb", "input");
+}
 
 int firstIndexOf(ChannelKind kind) { return kind == ChannelKind::Output ? 0 : kChannelCount; }
 
@@ -23,7 +26,10 @@ std::string numbersText(const std::vector<int> &channels)
 {
     std::string text;
     for (std::size_t i = 0; i < channels.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == channels.size() ? " and " : ", ") + std::to_string(channels[i]);
+        text += (i == 0                         ? std::string()
+                     : i + 1 == channels.size() ? phrase(QT_TRANSLATE_NOOP("krtusb", " and "))
+                                                : ", ")
+            + std::to_string(channels[i]);
     return text;
 }
 
@@ -64,19 +70,22 @@ const ChannelNames::Names &ChannelLookup::names()
         m_source = found.path;
         m_names = found.names;
         if (found.path.isEmpty()) {
-            m_source = QStringLiteral("any names file (looked for ") + m_readOrder.join(QStringLiteral(", ")) + ")";
+            m_source = QString::fromStdString(message(QT_TRANSLATE_NOOP("krtusb", "any names file (looked for %1)"),
+                                                      {m_readOrder.join(QStringLiteral(", ")).toStdString()}));
             if (m_registryFallback) {
                 // Without a names file relaydesk shows the registry key's names.
                 if (const auto key = RegistryFile::openCurrentUserKey(ChannelNames::kRegistryKey)) {
                     ChannelNames::readRegistry(*key, *m_names);
-                    m_source = QStringLiteral("the registry key ") + ChannelNames::kRegistryKey + " of "
-                        + RegistryFile::defaultUserRegPath() + " (no names file at "
-                        + m_readOrder.join(QStringLiteral(", ")) + ")";
+                    m_source = QString::fromStdString(
+                        message(QT_TRANSLATE_NOOP("krtusb", "the registry key %1 of %2 (no names file at %3)"),
+                                {QString(ChannelNames::kRegistryKey).toStdString(),
+                                 RegistryFile::defaultUserRegPath().toStdString(),
+                                 m_readOrder.join(QStringLiteral(", ")).toStdString()}));
                 }
             }
         }
     } catch (const std::exception &e) {
-        throw CliError(std::string("the channel names cannot be read: ") + e.what());
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "the channel names cannot be read: %1"), {e.what()}));
     }
     return *m_names;
 }
@@ -94,13 +103,19 @@ int32_t ChannelLookup::channelNamed(const QString &name, ChannelKind kind, const
         if (!matches.empty())
             break;
     }
-    const std::string kindText = kindWord(kind);
     const std::string source = m_source.toStdString();
     if (matches.empty())
-        throw CliError(kindText + " '" + word + "' is neither a number from 0 to 15 nor a name in " + source);
+        throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "%1 '%2' is neither a number from 0 to 15 nor a name in %3"),
+                               {phrase(kindWord(kind)), word, source}));
     if (matches.size() > 1)
-        throw CliError(kindText + " name '" + word + "' is used by " + kindText + "s " + numbersText(matches) + " in "
-                       + source + "; give the number");
+        throw CliError(message(kind == ChannelKind::Output
+                                   ? QT_TRANSLATE_NOOP("krtusb",
+                                                       "output name '%1' is used by outputs %2 in %3; give "
+                                                       "the number")
+                                   : QT_TRANSLATE_NOOP("krtusb",
+                                                       "input name '%1' is used by inputs %2 in %3; give "
+                                                       "the number"),
+                               {word, numbersText(matches), source}));
     return matches.front();
 }
 

@@ -13,14 +13,16 @@ uint32_t NumberArgument::parse(const std::string &word) const
     if (value && *value >= min)
         return *value;
     if (looksLikeNumber(word))
-        throw CliError(what + " " + word + " is out of range (" + rangeText() + ")");
-    throw CliError(what + " '" + word + "' is not a number from " + rangeText() + hint);
+        throw CliError(
+            message(QT_TRANSLATE_NOOP("krtusb", "%1 %2 is out of range (%3)"), {phrase(what), word, rangeText()}));
+    throw CliError(message(QT_TRANSLATE_NOOP("krtusb", "%1 '%2' is not a number from %3%4"),
+                           {phrase(what), word, rangeText(), phrase(hint)}));
 }
 
 std::string NumberArgument::rangeText() const
 {
     const auto text = [this](uint32_t value) { return hexRange && value ? hexText(value) : std::to_string(value); };
-    return text(min) + " to " + text(max);
+    return message(QT_TRANSLATE_NOOP("krtusb", "%1 to %2"), {text(min), text(max)});
 }
 
 bool looksLikeNumber(const std::string &word)

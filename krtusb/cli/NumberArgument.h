@@ -10,11 +10,11 @@ namespace krtusb {
 // number but lies outside the range is called out of range.
 struct NumberArgument
 {
-    std::string what;
+    std::string what; // as the messages name it; a source text, translated when shown
     uint32_t min = 0;
     uint32_t max = 0;
     bool hexRange = false; // the range as the person types such values
-    std::string hint = {}; // added when the word is no number at all
+    std::string hint = {}; // added when the word is no number at all; a source text too
 
     uint32_t parse(const std::string &word) const;
     std::string rangeText() const;

@@ -62,7 +62,7 @@ int Watcher::run(std::optional<int> onlySlot, std::chrono::milliseconds interval
 
     // A script reading JSON lines gets nothing else on its input.
     if (format == Format::Text)
-        m_out << "Watching the board; press Ctrl+C to stop." << std::endl;
+        m_out << phrase(QT_TRANSLATE_NOOP("krtusb", "Watching the board; press Ctrl+C to stop.")) << std::endl;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(interval);
     const timespec pause{static_cast<time_t>(seconds.count()),
                          static_cast<long>(std::chrono::nanoseconds(interval - seconds).count())};

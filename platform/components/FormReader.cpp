@@ -5,6 +5,7 @@
 #include "TPicture.h"
 #include "TabOrder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -50,8 +51,11 @@ private:
     void resolveReferences();
     QObject *findComponent(const QString &name) const;
 
+    QString translated(const QMetaProperty &property, const QString &text) const;
+
     TForm *m_form;
     QString m_path;
+    QByteArray m_context; // the window's name, under which its texts are translated
     QList<PendingReference> m_references;
     QList<QObject *> m_created;
     QHash<QString, QObject *> m_byName; // case-folded names, as components are found regardless of case
@@ -100,6 +104,7 @@ void Loader::run()
                  .arg(rootClass, QLatin1String(m_form->metaObject()->className())));
 
     m_form->setObjectName(root.value(QStringLiteral("name")).toString());
+    m_context = m_form->objectName().toUtf8();
     m_form->BeginLoading();
     m_created.append(m_form);
     m_byName.insert(m_form->objectName().toCaseFolded(), m_form);
@@ -289,14 +294,14 @@ void Loader::writeValue(QObject *object, const QMetaProperty &property, const QJ
             break;
         }
         case QMetaType::QString:
-            variant = stringOf(value);
+            variant = translated(property, stringOf(value));
             break;
         case QMetaType::QStringList: {
             if (!value.isArray())
                 throw FieldError("expected a list of lines");
             QStringList lines;
             for (const QJsonValue &line : value.toArray())
-                lines.append(stringOf(line));
+                lines.append(translated(property, stringOf(line)));
             variant = lines;
             break;
         }
@@ -308,6 +313,19 @@ void Loader::writeValue(QObject *object, const QMetaProperty &property, const QJ
     }
     if (!property.isWritable() || !property.write(object, variant))
         throw FieldError("the property cannot be set");
+}
+
+// The visible texts of the layout data are written in English and shown in
+// the user's language: one lookup each, in the window's context.
+QString Loader::translated(const QMetaProperty &property, const QString &text) const
+{
+    static const QSet<QByteArray> textProperties = [] {
+        const QList<QByteArray> names = QByteArray(VARN_FORM_TEXT_PROPERTIES).split(',');
+        return QSet<QByteArray>(names.begin(), names.end());
+    }();
+    if (text.isEmpty() || !textProperties.contains(QByteArray::fromRawData(property.name(), qstrlen(property.name()))))
+        return text;
+    return QCoreApplication::translate(m_context.constData(), text.toUtf8().constData());
 }
 
 QObject *Loader::findComponent(const QString &name) const { return m_byName.value(name.toCaseFolded()); }
@@ -333,3 +351,8 @@ void Loader::resolveReferences()
 } // namespace
 
 void FormReader::load(TForm *form, const QString &path) { Loader(form, path).run(); }
+
+QString FormReader::text(const QObject *window, const char *source)
+{
+    return QCoreApplication::translate(window->objectName().toUtf8().constData(), source);
+}

@@ -3,6 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
+class QObject;
 class TForm;
 
 class FormError : public std::runtime_error
@@ -24,4 +25,8 @@ class FormReader
 {
 public:
     static void load(TForm *form, const QString &path);
+    // A text of the layout data as load() shows it on the window named
+    // (translated under the window's name), for code that finds a
+    // component by its caption.
+    static QString text(const QObject *window, const char *source);
 };

@@ -182,7 +182,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &e) {
         handleException(e);
     } catch (...) {
-        handleError(QStringLiteral("Unknown error"));
+        handleError(tr("Unknown error"));
     }
     return false;
 }

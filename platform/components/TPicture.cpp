@@ -2,6 +2,7 @@
 
 #include "JpegDecoder.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,8 @@ constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 [[noreturn]] void cannotOpen(const QString &path, const QString &why)
 {
-    throw PictureError(QStringLiteral("Cannot open picture %1: %2").arg(path, why).toStdString());
+    throw PictureError(
+        QCoreApplication::translate("TPicture", "Cannot open picture %1: %2").arg(path, why).toStdString());
 }
 
 } // namespace
@@ -27,12 +29,12 @@ void TPicture::LoadFromFile(const QString &path)
     // never end the read.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        cannotOpen(path, QStringLiteral("not a regular file"));
+        cannotOpen(path, QCoreApplication::translate("TPicture", "not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         cannotOpen(path, file.errorString());
     if (file.size() > kMaxFileSize)
-        cannotOpen(path, QStringLiteral("larger than 64 MiB"));
+        cannotOpen(path, QCoreApplication::translate("TPicture", "larger than 64 MiB"));
     // Only what the file holds: a read sized by the limit reserves all of it.
     LoadFromData(file.read(file.size()), path);
 }
@@ -55,9 +57,10 @@ void TPicture::LoadFromData(const QByteArray &data, const QString &nameForErrors
     reader.setAutoDetectImageFormat(false);
     QImage image;
     if (!data.startsWith("BM") || !reader.read(&image))
-        throw PictureError(QStringLiteral("%1: not a JPEG image or a bitmap, or the file is damaged")
-                               .arg(nameForErrors)
-                               .toStdString());
+        throw PictureError(
+            QCoreApplication::translate("TPicture", "%1: not a JPEG image or a bitmap, or the file is damaged")
+                .arg(nameForErrors)
+                .toStdString());
     set(Kind::Bitmap, image.convertToFormat(QImage::Format_RGB32));
 }
 

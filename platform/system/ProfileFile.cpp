@@ -2,6 +2,7 @@
 
 #include "Windows1252.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -52,17 +53,18 @@ void ProfileFile::load()
         return;
 
     const auto fail = [this](const QString &why) {
-        throw std::runtime_error(QStringLiteral("Unable to read %1: %2").arg(filePath, why).toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("ProfileFile", "Unable to read %1: %2").arg(filePath, why).toStdString());
     };
     // A device or a pipe in the file's place would block the open or never
     // end the read.
     if (!info.isFile())
-        fail(QStringLiteral("not a regular file"));
+        fail(QCoreApplication::translate("ProfileFile", "not a regular file"));
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         fail(file.errorString());
     if (file.size() > maxFileSize)
-        fail(QStringLiteral("larger than 16 MiB"));
+        fail(QCoreApplication::translate("ProfileFile", "larger than 16 MiB"));
     m_data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         fail(file.errorString());
@@ -78,7 +80,7 @@ void ProfileFile::load()
         m_data.remove(0, utf16BEByteOrderMark.size());
     }
     if (m_encoding == Encoding::Bytes && m_data.contains('\0'))
-        m_notUnderstood = QStringLiteral("it holds zero bytes, which no text line holds");
+        m_notUnderstood = QCoreApplication::translate("ProfileFile", "it holds zero bytes, which no text line holds");
     splitLines();
     indexSections();
 }
@@ -106,7 +108,7 @@ void ProfileFile::splitLines()
         if (firstEnding.empty())
             firstEnding = ending;
         else if (ending != firstEnding && m_notUnderstood.isEmpty())
-            m_notUnderstood = QStringLiteral("its lines end in more than one way");
+            m_notUnderstood = QCoreApplication::translate("ProfileFile", "its lines end in more than one way");
         if (pair)
             at += unit;
         start = at + unit;
@@ -123,7 +125,7 @@ void ProfileFile::splitLines()
                                QStringConverter::Flag::Stateless);
         const QString text = decoder(m_data);
         if (decoder.hasError() || !text.isValidUtf16() || whole != m_data.size())
-            m_notUnderstood = QStringLiteral("its UTF-16 text is broken");
+            m_notUnderstood = QCoreApplication::translate("ProfileFile", "its UTF-16 text is broken");
     }
 }
 
@@ -374,7 +376,8 @@ void ProfileFile::writeString(const QString &section, const QString &key, const 
 void ProfileFile::save() const
 {
     const auto fail = [this] {
-        throw std::runtime_error(QStringLiteral("Unable to write to %1").arg(filePath).toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("ProfileFile", "Unable to write to %1").arg(filePath).toStdString());
     };
 
     // New keys go after the last entry of their section, so a blank line

@@ -1,6 +1,7 @@
 #include "ProgramCommandLine.h"
 
 #include "ExitStatus.h"
+#include "ProgramTranslations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -74,15 +75,29 @@ std::optional<ProgramCommandLine::Answer> ProgramCommandLine::answer(const QStri
     return std::nullopt;
 }
 
-std::optional<int> ProgramCommandLine::handle(int argc, char **argv, const QString &description)
+std::optional<int> ProgramCommandLine::handle(int argc, char **argv, const char *catalogue, const char *description)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const std::optional<Answer> result = answer(arguments, description);
-    if (!result)
+    if (!answer(arguments, QString()))
         return std::nullopt;
-    return print(*result);
+    // Only a program that ends here pays for an application object: its
+    // answer is given in the user's language. It is given the program's
+    // name alone, as the help text names the program by its first argument.
+    QByteArray name = QFileInfo(arguments.value(0)).fileName().toLocal8Bit();
+    int appArgc = 1;
+    char *appArgv[] = {name.data(), nullptr};
+    QCoreApplication app(appArgc, appArgv);
+    ProgramTranslations::install(QString::fromLatin1(catalogue));
+    return print(*answer(arguments, QCoreApplication::translate("ProgramCommandLine", description)));
+}
+
+QString ProgramCommandLine::outputFailure(int error)
+{
+    return error ? QCoreApplication::translate("ProgramCommandLine", "the output could not be written: %1")
+                       .arg(QString::fromLocal8Bit(std::strerror(error)))
+                 : QCoreApplication::translate("ProgramCommandLine", "the output could not be written");
 }
 
 int ProgramCommandLine::print(const Answer &answer)
@@ -94,7 +109,7 @@ int ProgramCommandLine::print(const Answer &answer)
         && std::fflush(stream) == 0 && !std::ferror(stream);
     if (written)
         return answer.exitStatus;
-    std::fprintf(stderr, "%s: the output could not be written%s%s\n", qPrintable(QCoreApplication::applicationName()),
-                 errno ? ": " : "", errno ? std::strerror(errno) : "");
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 outputFailure(errno).toLocal8Bit().constData());
     return kExitOutput;
 }

@@ -13,12 +13,15 @@ in_install() {
 
 # Every file a desktop expects, relative to the prefix; prints the missing.
 in_missing_files() {
-  local id size path
+  local id size path catalogue
   local expected=(bin/varn16-settings bin/relaydesk bin/krtusb include/krtusb/krtusb.h
     "$in_libdir/libkrtusb.so" "$in_libdir/libkrtusb.so.1" "$in_libdir/pkgconfig/krtusb.pc"
     share/man/man1/varn16-settings.1 share/man/man1/relaydesk.1 share/man/man1/krtusb.1
     "$in_libdir/cmake/krtusb/krtusbConfig.cmake" share/bash-completion/completions/krtusb
     share/bash-completion/completions/krtusb-mqtt)
+  for catalogue in varn16-settings relaydesk krtusb krtusb-mqtt; do
+    expected+=("share/$catalogue/translations/${catalogue}_de.qm" "share/$catalogue/translations/varn16-platform_de.qm")
+  done
   for id in "${IN_IDS[@]}"; do
     expected+=("share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
       "share/icons/hicolor/scalable/apps/$id.svg")

@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2154  # work, here and the programs' paths come from run.sh
 # relaydesk on the virtual board: output clicks reach the board, inputs set
 # with krtusb show on screen, names are picked up and kept, and a board with
-# several devices asks which one to use. Sourced by run.sh.
+# several devices asks which one to use, in English and in German. Sourced
+# by run.sh.
 
 RD_TITLE='^USB-VARN and TOLK Sample$'
 RD_SELECTION_TITLE='^KRTUSB Device Selection$'
@@ -264,5 +265,20 @@ suite_relaydesk() {
   rd_click_panel out 0
   check "the click switches output 0 of device 2" eventually 2 rd_board_output_is 2 0 0
   check "device 0 is left alone" rd_board_output_is 0 0 1
+  check "closing the main window ends the program" rd_quit
+
+  echo "-- German"
+  # The copy finds its translations beside its folder, as installed.
+  mkdir -p "$work/share" && cp -r "$VARN_BUILD_DIR/share/relaydesk" "$work/share/"
+  xs_spawn relaydesk env LANGUAGE=de LANG=de_DE.UTF-8 "$rd_program"
+  rd_pid=$XS_LAST_PID
+  # Matched by its ASCII beginning: xdotool's patterns follow its locale.
+  selection=$(xs_wait_window '^KRTUSB-Ger' 10)
+  require "the device selection window opens with its German title" test -n "$selection"
+  read -r sx sy sw _ < <(xs_geometry "$selection")
+  xs_click $((sx + 40)) $((sy + 9))
+  xdotool key --clearmodifiers Down Down
+  xs_click $((sx + sw - 89 + 8 + 36)) $((sy + 8 + 12))
+  RD_TITLE='^USB-VARN- und TOLK-Beispiel$' require "Los on device 2 opens the German main window" rd_main_window
   check "closing the main window ends the program" rd_quit
 }

@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2154  # work, here and the programs' paths come from run.sh
 # The board guide as a person meets it: the help window once, Escape to the
 # first popup, popups that follow the pointer, the menus with their entries,
-# File > Exit; then the same board at scale factor 2. Sourced by run.sh.
+# File > Exit; then the same board at scale factor 2, and in German.
+# Sourced by run.sh.
 
 # shellcheck disable=SC2034  # read by run.sh
 RUN_SCREEN=2560x2048x24
@@ -392,6 +393,24 @@ suite_settings() {
   done
   st_menu alt+f Return
   check "File > Exit ends the program" st_ends
+
+  echo "-- German"
+  # Titles are matched by their ASCII beginning: xdotool's patterns follow its locale.
+  st_start LANGUAGE=de LANG=de_DE.UTF-8
+  ST_MAIN='^Einrichtung$' require "the main window opens with its German title" st_main_window
+  ST_HELP='^Anleitung zum Einstellprogramm$' require "the help window appears with its German title" st_help_window
+  xs_keys "$st_help" Escape
+  check "Escape opens the 'Filter-Jumper' popup" eventually 2 st_popup_open "Filter-Jumper"
+  check "Optionen lists 'USB-Anschluss' first" st_menu_toggles "USB-Anschluss" alt+o Return
+  check "the 'Buchse fuer externe Versorgung' text fits its box" st_text_fits "Buchse f" alt+o Down Return
+  check "the 'Ausgangs-Stiftleiste' text fits its box" st_text_fits "Ausgangs-Stiftleiste" alt+o Down Down Return
+  check "the 'LED' text fits its box" st_text_fits "LED" alt+o Down Down Down Return
+  check "the 'Eingangs-Stiftleiste' text fits its box" st_text_fits "Eingangs-Stiftleiste" alt+o Down Down Down Down Return
+  st_menu alt+e Down Return
+  eventually 3 st_popup_closed "Filter-Jumper"
+  check "the 'Filter-Jumper' text fits its box" st_text_fits "Filter-Jumper" alt+e Down Return
+  st_menu alt+d Return
+  check "Datei > Beenden ends the program" st_ends
 }
 
 # The circle's square at scale 2, and the same square at scale 1 enlarged.
