@@ -3,11 +3,11 @@
 #include "FolderLock.h"
 #include "ProfileFile.h"
 #include "RegistryKey.h"
+#include "SafeFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -61,8 +61,7 @@ void readRegistry(const RegistryKey &registryKey, Names &names)
 
 void writeFile(const QString &path, const Names &names)
 {
-    // A folder that cannot be made shows up as the save's own failure.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const SafeFolder folder(path, SafeFolder::Missing::Create);
     ProfileFile file(path);
     file.load();
     writeNames(file, names);
@@ -72,8 +71,7 @@ void writeFile(const QString &path, const Names &names)
 Saved saveChanges(const QString &savePath, const QStringList &readOrder, const Names &baseline, const Names &shown)
 {
     const QString folder = QFileInfo(savePath).absolutePath();
-    // A folder that cannot be made shows up as the save's own failure.
-    QDir().mkpath(folder);
+    const SafeFolder safeFolder(savePath, SafeFolder::Missing::Create);
     const FolderLock lock(folder, kLockPatience);
 
     ProfileFile file(savePath);
@@ -89,9 +87,7 @@ Saved saveChanges(const QString &savePath, const QStringList &readOrder, const N
     if (!file.notUnderstood().isEmpty()) {
         saved.keptCopy = unusedPath(folder, QFileInfo(savePath).fileName(), QStringLiteral("bak"));
         saved.whyCopied = file.notUnderstood();
-        if (!QFile::copy(savePath, saved.keptCopy))
-            throw std::runtime_error(
-                QCoreApplication::translate("ChannelNames", "Unable to write to %1").arg(saved.keptCopy).toStdString());
+        safeFolder.createFile(QFileInfo(saved.keptCopy).fileName(), file.loadedBytes());
     }
     file.save();
     return saved;

@@ -39,7 +39,8 @@ void readRegistry(const RegistryKey &key, Names &names);
 
 // Writes all names into the file in one go, creating its folder; other
 // content of the file is kept. Throws std::runtime_error
-// ("Unable to write to <path>") and then leaves the previous file as it was.
+// ("Unable to write to <path>", with the reason of a refusal: see
+// SafeFolder) and then leaves the previous file as it was.
 void writeFile(const QString &path, const Names &names);
 
 // What a save did beyond writing the names.

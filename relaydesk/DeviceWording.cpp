@@ -74,6 +74,10 @@ QString pollProblem(const DeviceIdentity &device, const BoardLink::Result &resul
         return QCoreApplication::translate("DeviceWording", "No board attached at device %1: plug %2 in again.")
             .arg(device.index)
             .arg(boardName(device));
+    if (result.status == KRTUSB_ERR_LOCKED)
+        return QCoreApplication::translate("DeviceWording", "Device %1 is busy: %2.")
+            .arg(device.index)
+            .arg(reason(result.status));
     return QCoreApplication::translate("DeviceWording", "Device %1 does not answer: %2.")
         .arg(device.index)
         .arg(reason(result.status));

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BoardKind.h"
+#include "DeviceClient.h"
 #include "ChannelColors.h"
 #include "ChannelDescription.h"
 #include "DetectUnit.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QApplication>
+#include <krtusb/krtusb.h>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QShortcut>
@@ -26,10 +28,16 @@
 namespace {
 // The window whose names an exit() from inside the message loop saves.
 TForm1 *formSavedAtExit = nullptr;
+// The window's thread never waits longer for a board another program
+// holds: the poll skips the tick and tries at the next.
+constexpr std::chrono::milliseconds kLockWait{25};
+// A board busy for less is no news: the panels keep what they showed.
+constexpr qint64 kBusyNoticeMs = 1000;
 } // namespace
 
 TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(std::move(names))
 {
+    krtusb::client::limitLockWait(kLockWait);
     // The session manager asks for the data before it ends the session,
     // which may take the program down without a normal close.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
@@ -244,10 +252,20 @@ void TForm1::Timer1Timer(QObject *)
         return;
     std::array<std::uint8_t, 4> reading{};
     BoardLink::Result result = m_link->readAll(reading);
-    // A board plugged in again at another index is followed there.
-    if (!result.ok() && !result.stranger && m_link->follow()) {
-        showDevice();
-        result = m_link->readAll(reading);
+    if (result.status == KRTUSB_ERR_LOCKED) {
+        if (!m_busySince.isValid())
+            m_busySince.start();
+        if (m_busySince.elapsed() < kBusyNoticeMs) {
+            describeChannels();
+            return;
+        }
+    } else {
+        m_busySince.invalidate();
+        // A board plugged in again at another index is followed there.
+        if (!result.ok() && !result.stranger && m_link->follow()) {
+            showDevice();
+            result = m_link->readAll(reading);
+        }
     }
     const QString problem = DeviceWording::pollProblem(m_link->device(), result);
     // The newest news wins the one status line: a change in what the poll

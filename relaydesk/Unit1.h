@@ -6,6 +6,7 @@
 #include "OutputWrites.h"
 #include "TForm.h"
 
+#include <QElapsedTimer>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -71,6 +72,8 @@ private:
     // a poll that reads the board without error.
     QString m_pollProblem;
     QString m_writeProblem;
+    // Since when each poll found the board held by another program.
+    QElapsedTimer m_busySince;
     // What each channel's accessible name was last made from (in the name boxes' order).
     struct Described
     {

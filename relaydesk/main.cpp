@@ -22,8 +22,9 @@ int main(int argc, char **argv)
     app.SetStartupMarks(StartupReport::createIfAsked(&app));
     app.SetDesktopIdentity(QStringLiteral("com.korvel.varn16.relaydesk"));
     try {
-        // TERM, HUP and INT end the program as closing its window does: names saved.
-        const TerminationSignals endOnRequest([](int) { Application()->Terminate(); });
+        // TERM, HUP and INT end the program at once, whatever box is open,
+        // as closing its window does: names saved.
+        const TerminationSignals endOnRequest([](int) { Application()->EndNow(); });
         StandardClasses::registerAll();
         TForm1 *form = TForm::Create<TForm1>(NamesFileLocation::forThisProgram());
         Application()->SetMainForm(form);

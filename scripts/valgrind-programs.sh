@@ -68,7 +68,8 @@ for program in "${programs[@]}"; do
   fi
   # Let start-up finish (first paint, idle work, timers) before quitting.
   sleep 8
-  wmctrl -i -c "$window"
+  # Closed as a person closes it: Alt+F4 to the window manager.
+  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
   status=0
   for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
   wait "$pid" || status=$?

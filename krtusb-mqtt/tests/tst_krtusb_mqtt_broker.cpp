@@ -721,7 +721,14 @@ void TestKrtusbMqttBroker::floodsAreBoundedAndTheNextCommandWorks()
     const qsizetype at = text.indexOf("VmHWM:");
     const QByteArray peak = text.mid(at, text.indexOf('\n', at) - at);
     const qint64 peakKb = peak.mid(6).trimmed().split(' ').value(0).toLongLong();
-    QVERIFY2(peakKb > 0 && peakKb < 64 * 1024, peak.constData());
+    // AddressSanitizer's shadow memory and quarantine add about 30 MB; a
+    // copied 50 MB payload still shows far above either limit.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr qint64 kPeakLimitKb = 128 * 1024;
+#else
+    constexpr qint64 kPeakLimitKb = 64 * 1024;
+#endif
+    QVERIFY2(peakKb > 0 && peakKb < kPeakLimitKb, peak.constData());
     QCOMPARE(outputBit(1), 1);
     QCOMPARE(outputBit(2), 1);
 

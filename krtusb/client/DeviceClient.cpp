@@ -43,6 +43,14 @@ template <typename Call, typename... Arguments> Outcome maintenance(const char *
 // The test wraps around, so IDs below the window fail it too.
 bool isCompatible(uint32_t productId) { return productId - kFirstCompatibleId < kCompatibleIdCount; }
 
+void limitLockWait(std::chrono::milliseconds wait)
+{
+    using Call = uint32_t (*)(uint32_t);
+    static const auto call = extraCall<Call>("KRTUSB_SetLockWait");
+    if (call)
+        call(static_cast<uint32_t>(wait.count()));
+}
+
 std::string statusText(uint32_t status)
 {
     using Call = const char *(*)(uint32_t);

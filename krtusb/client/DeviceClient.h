@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ struct Outcome
 
     bool ok() const { return status == 0; }
 };
+
+// KRTUSB_SetLockWait for the calling thread, when the library has it (a
+// real board's library does not wait for other programs).
+void limitLockWait(std::chrono::milliseconds wait);
 
 // The library's text for a status, or "status N" from a library without it.
 std::string statusText(uint32_t status);

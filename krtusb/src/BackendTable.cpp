@@ -20,11 +20,22 @@ BackendTable::BackendTable()
     // One table per process (the library's); a fork() between two of its
     // steps must not leave the child a lock that nobody will release.
     forkWatched = this;
-    pthread_atfork([] { forkWatched->m_mutex.lock(); }, [] { forkWatched->m_mutex.unlock(); },
-                   [] {
-                       forkWatched->m_forked = true;
-                       forkWatched->m_mutex.unlock();
-                   });
+    // The virtual board's own lock, held across its state file's use, goes
+    // the same way (taken after the table's, as every call takes them).
+    pthread_atfork(
+        [] {
+            forkWatched->m_mutex.lock();
+            forkWatched->m_virtual->holdForFork();
+        },
+        [] {
+            forkWatched->m_virtual->releaseAfterFork();
+            forkWatched->m_mutex.unlock();
+        },
+        [] {
+            forkWatched->m_virtual->releaseAfterFork();
+            forkWatched->m_forked = true;
+            forkWatched->m_mutex.unlock();
+        });
 }
 
 void BackendTable::refresh()

@@ -96,8 +96,7 @@ Device decodeSlot(const uint8_t *slot, bool hasSerial, const std::string &path, 
     const uint8_t flags = slot[0];
     const std::size_t nameLength = slot[1];
     const auto corrupt = [&](const std::string &what) {
-        return BoardError(KRTUSB_ERR_STATE_CORRUPT,
-                          "state file " + path + " is damaged: slot " + std::to_string(index) + " " + what);
+        return ReplaceableState("state file " + path + " is damaged: slot " + std::to_string(index) + " " + what);
     };
     if ((flags & ~kKnownFlags) != 0)
         throw corrupt("has unknown flags");
@@ -145,38 +144,44 @@ StateBytes encodeBoard(const Board &board)
     return bytes;
 }
 
-bool mayBeStateFile(std::span<const uint8_t> head, uint64_t fileSize)
-{
-    // A file shorter than the magic is all in head; it may be a cut one.
-    if (std::memcmp(head.data(), kMagic.data(), std::min(head.size(), kMagic.size())) == 0)
-        return true;
-    return fileSize <= kStateFileSize && allZero(head);
-}
+ReplaceableState::ReplaceableState(const std::string &message) : BoardError(KRTUSB_ERR_STATE_CORRUPT, message) { }
 
 Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path)
 {
-    const auto corrupt = [&](const std::string &what) {
-        return BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + path + " " + what);
-    };
-    if (!mayBeStateFile(bytes, bytes.size()))
-        throw corrupt("is not a krtusb state file");
-    if (allZero(bytes))
-        throw corrupt("is damaged: it holds only zero bytes");
-    // A cut file is measured against the current version's size.
-    Layout layout = kCurrent;
-    if (bytes.size() >= 16) {
+    return decodeBoard(bytes, bytes.size(), path);
+}
+
+Board decodeBoard(std::span<const uint8_t> bytes, uint64_t fileSize, const std::string &path)
+{
+    const auto damaged = [&](const std::string &what) { return ReplaceableState("state file " + path + " " + what); };
+    // A file shorter than the magic is all in bytes; it may be a cut one.
+    const bool magic = std::memcmp(bytes.data(), kMagic.data(), std::min(bytes.size(), kMagic.size())) == 0;
+    // The layout of the version the header names, when it is one this code reads.
+    const Layout *known = nullptr;
+    if (bytes.size() >= 16 && get32(bytes.data() + 12) == kSlotCount) {
         const uint32_t version = get32(bytes.data() + 8);
-        const auto known = std::find_if(kReadable.begin(), kReadable.end(),
+        const auto found = std::find_if(kReadable.begin(), kReadable.end(),
                                         [&](const Layout &readable) { return readable.version == version; });
-        if (known == kReadable.end() || get32(bytes.data() + 12) != kSlotCount)
-            throw corrupt("was written by another version of krtusb");
-        layout = *known;
+        if (found != kReadable.end())
+            known = &*found;
     }
+    if (fileSize <= kJudgedSize && allZero(bytes))
+        throw damaged("is damaged: it holds only zero bytes");
+    if (!magic && !(known && fileSize == known->fileSize()))
+        throw BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + path + " is not a krtusb state file");
+    if (!magic)
+        throw damaged("is damaged: its first bytes are not those of a state file");
+    if (fileSize > kStateFileSize)
+        throw damaged("is damaged: it is too long");
+    if (bytes.size() >= 16 && !known)
+        throw damaged("was written by another version of krtusb");
+    // A cut file is measured against the current version's size.
+    const Layout layout = known ? *known : kCurrent;
     if (bytes.size() != layout.fileSize())
-        throw corrupt("is damaged: it has " + std::to_string(bytes.size()) + " bytes instead of "
+        throw damaged("is damaged: it has " + std::to_string(bytes.size()) + " bytes instead of "
                       + std::to_string(layout.fileSize()));
     if (get32(bytes.data() + layout.checksumOffset()) != crc32(bytes.data(), layout.checksumOffset()))
-        throw corrupt("is damaged: its checksum does not match");
+        throw damaged("is damaged: its checksum does not match");
     Board board;
     board.configIdentity = get64(bytes.data() + 16);
     board.configSource = get64(bytes.data() + 24);

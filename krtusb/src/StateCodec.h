@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board.h"
+#include "BoardError.h"
 
 #include <array>
 #include <cstddef>
@@ -20,14 +21,28 @@ using StateBytes = std::array<uint8_t, kStateFileSize>;
 
 StateBytes encodeBoard(const Board &board);
 
-// Throws BoardError(KRTUSB_ERR_STATE_CORRUPT), naming path, when the bytes
-// are not a valid state file.
-Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path);
+// A state file is judged on at most this many of its first bytes: enough
+// to tell a file of zero bytes (a crash before the first write, a disk
+// that lost its blocks) from some other file that is larger.
+inline constexpr std::size_t kJudgedSize = 1024 * 1024;
 
-// True when a file of fileSize bytes that starts with head (all of it when
-// it is no longer than a state file) is a state file of any version, or
-// what a crash or a cut leaves of one: the start of the magic, or nothing
-// but zero bytes. Replacing such a file loses nothing of someone else's.
-bool mayBeStateFile(std::span<const uint8_t> head, uint64_t fileSize);
+// A file that is a damaged state file, one of another version, or what a
+// crash or a cut leaves of one: the start of the magic, nothing but zero
+// bytes, or a file of a state file's size and layout whose magic is wrong.
+// Replacing it loses nothing of someone else's; every other file that is
+// no state file is not replaced.
+class ReplaceableState : public BoardError
+{
+public:
+    explicit ReplaceableState(const std::string &message);
+};
+
+// The board in a file of fileSize bytes that starts with bytes (all of it
+// when it is no longer than kJudgedSize). Throws ReplaceableState, naming
+// path, for a damaged state file, and BoardError(KRTUSB_ERR_STATE_CORRUPT)
+// for a file that is no state file at all; both carry
+// KRTUSB_ERR_STATE_CORRUPT.
+Board decodeBoard(std::span<const uint8_t> bytes, uint64_t fileSize, const std::string &path);
+Board decodeBoard(std::span<const uint8_t> bytes, const std::string &path);
 
 } // namespace krtusb

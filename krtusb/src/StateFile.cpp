@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace krtusb {
 
@@ -25,7 +26,12 @@ BoardError accessError(const std::string &path, const char *what)
     return BoardError(KRTUSB_ERR_STATE_ACCESS, "state file " + path + " " + what + ": " + std::strerror(error));
 }
 
+// What setThreadLockWait set for this thread.
+thread_local std::chrono::milliseconds threadLockWait = StateFile::kLockDeadline;
+
 } // namespace
+
+void StateFile::setThreadLockWait(std::chrono::milliseconds wait) { threadLockWait = std::min(wait, kLockDeadline); }
 
 Board StateFile::read(const Board &powerOn)
 {
@@ -46,11 +52,16 @@ void StateFile::update(const Board &powerOn, const std::function<void(Board &)> 
 void StateFile::reset(const Board &powerOn)
 {
     whileLocked(LOCK_EX, [&] {
-        StateBytes bytes;
-        const std::size_t size = readBytes(bytes);
-        if (!mayBeStateFile(std::span(bytes.data(), size), static_cast<uint64_t>(m_lockedSize)))
-            throw BoardError(KRTUSB_ERR_STATE_CORRUPT,
-                             "state file " + m_path + " is not a krtusb state file and was left as it is");
+        // The same judgement as every read: what a read calls damaged is
+        // replaced, any other file that is no state file is left alone.
+        if (const std::vector<uint8_t> bytes = readBytes(); !bytes.empty()) {
+            try {
+                decodeBoard(bytes, static_cast<uint64_t>(m_lockedSize), m_path);
+            } catch (const ReplaceableState &) {
+            } catch (const BoardError &e) {
+                throw BoardError(e.status(), std::string(e.what()) + " and was left as it is");
+            }
+        }
         store(powerOn);
         if (::ftruncate(m_fd.get(), kStateFileSize) != 0)
             throw accessError(m_path, "cannot be truncated");
@@ -103,13 +114,21 @@ void StateFile::takeLockWithinDeadline(int operation)
     // longer each time. A holder that is stopped or hung leaves the file as
     // it is; while writers keep changing it the board is busy, not stuck,
     // and the wait goes on.
-    auto deadline = std::chrono::steady_clock::now() + kLockDeadline;
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = start + kLockDeadline;
     auto lastChange = modificationTime();
     std::chrono::microseconds pause(20);
     while (::flock(m_fd.get(), operation | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR)
             throw accessError(m_path, "cannot be locked");
         const auto now = std::chrono::steady_clock::now();
+        if (threadLockWait < kLockDeadline && now >= start + threadLockWait) {
+            throw BoardError(KRTUSB_ERR_LOCKED,
+                             "state file " + m_path
+                                 + " is held by another process; this thread "
+                                   "waits at most "
+                                 + std::to_string(threadLockWait.count()) + " ms and tries again later");
+        }
         if (const auto changed = modificationTime(); changed != lastChange) {
             lastChange = changed;
             deadline = now + kLockDeadline;
@@ -133,9 +152,10 @@ std::pair<time_t, long> StateFile::modificationTime() const
     return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
-std::size_t StateFile::readBytes(StateBytes &bytes) const
+std::vector<uint8_t> StateFile::readBytes() const
 {
-    const std::size_t wanted = std::min(bytes.size(), static_cast<std::size_t>(m_lockedSize));
+    std::vector<uint8_t> bytes(std::min(kJudgedSize, static_cast<std::size_t>(m_lockedSize)));
+    const std::size_t wanted = bytes.size();
     std::size_t size = 0;
     while (size < wanted) {
         const ssize_t n = ::pread(m_fd.get(), bytes.data() + size, wanted - size, static_cast<off_t>(size));
@@ -147,19 +167,16 @@ std::size_t StateFile::readBytes(StateBytes &bytes) const
             break;
         size += static_cast<std::size_t>(n);
     }
-    return size;
+    bytes.resize(size);
+    return bytes;
 }
 
 Board StateFile::load(const Board &powerOn) const
 {
-    StateBytes bytes;
-    const std::size_t size = readBytes(bytes);
-    if (size == 0)
+    const std::vector<uint8_t> bytes = readBytes();
+    if (bytes.empty())
         return powerOn;
-    const std::span<const uint8_t> stored(bytes.data(), size);
-    if (m_lockedSize > static_cast<off_t>(kStateFileSize) && mayBeStateFile(stored, m_lockedSize))
-        throw BoardError(KRTUSB_ERR_STATE_CORRUPT, "state file " + m_path + " is damaged: it is too long");
-    const Board board = decodeBoard(stored, m_path);
+    const Board board = decodeBoard(bytes, static_cast<uint64_t>(m_lockedSize), m_path);
     // Another configuration's board is kept: taking it over is the person's choice.
     if (board.configSource != powerOn.configSource)
         throw BoardError(KRTUSB_ERR_OTHER_CONFIG,

@@ -9,6 +9,7 @@
 #include <utility>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace krtusb {
 
@@ -38,13 +39,19 @@ public:
     // themselves take microseconds.
     static constexpr std::chrono::milliseconds kLockDeadline{250};
 
+    // A shorter limit for the calls of the calling thread: a window's thread
+    // that must not freeze gives up after `wait` however busy the board is,
+    // and tries again later. kLockDeadline and above restore the default.
+    static void setThreadLockWait(std::chrono::milliseconds wait);
+
 private:
     void whileLocked(int operation, const std::function<void()> &work);
     // Opens the file as needed and takes the flock.
     void lock(int operation);
     void takeLockWithinDeadline(int operation);
     std::pair<time_t, long> modificationTime() const;
-    std::size_t readBytes(StateBytes &bytes) const;
+    // The file's first kJudgedSize bytes, or all of it when it is shorter.
+    std::vector<uint8_t> readBytes() const;
     Board load(const Board &powerOn) const;
     void store(const Board &board) const;
 

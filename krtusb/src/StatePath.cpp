@@ -35,14 +35,19 @@ std::string withoutTrailingSlashes(std::string path)
 
 bool isLinkOrNotFolder(int error) { return error == ELOOP || error == ENOTDIR; }
 
-// Why a folder, judged on its open descriptor, is not this user's alone.
-std::optional<std::string> ownFolderProblem(int folder)
+// Why a folder, judged on its open descriptor, may not hold the state
+// file: others may write it and plant links, or it belongs to another user
+// (root too for a default folder, which must be this user's alone; a
+// folder named through KRTUSB_STATE may be root's).
+std::optional<std::string> folderProblem(int folder, bool rootMayOwn)
 {
     struct stat info;
     if (::fstat(folder, &info) != 0)
         return "cannot be examined: " + errnoText();
-    if (info.st_uid != ::geteuid())
-        return "belongs to another user";
+    if (info.st_uid != ::geteuid() && !(rootMayOwn && info.st_uid == 0))
+        return rootMayOwn
+            ? "belongs to another user (uid " + std::to_string(info.st_uid) + "), who is neither you nor root"
+            : std::string("belongs to another user");
     if (info.st_mode & (S_IWGRP | S_IWOTH))
         return "can be written by other users";
     return std::nullopt;
@@ -101,10 +106,16 @@ UniqueFd StatePath::open() const
 UniqueFd StatePath::openBaseFolder() const
 {
     if (m_kind != Kind::RuntimeFolder) {
-        // A folder named in KRTUSB_STATE is the person's own choice, links and all.
+        // A folder named in KRTUSB_STATE is the person's own choice, links
+        // on the way included; the folder reached must be fit for the file.
         UniqueFd fd(::open(m_base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!fd.valid())
             throw accessError("folder " + m_base + " of the state file cannot be opened: " + errnoText());
+        if (m_kind == Kind::NamedFile) {
+            if (const auto problem = folderProblem(fd.get(), true))
+                throw accessError("folder " + m_base + " of the state file " + *problem + "; set " + kVariable
+                                  + " to a file in a folder of yours");
+        }
         return fd;
     }
     // After su without '-', root keeps the user's runtime folder: only one
@@ -119,7 +130,7 @@ UniqueFd StatePath::openBaseFolder() const
     if (!fd.valid())
         throw refuse(isLinkOrNotFolder(errno) ? "is a symbolic link or not a folder"
                                               : "cannot be opened: " + errnoText());
-    if (const auto problem = ownFolderProblem(fd.get()))
+    if (const auto problem = folderProblem(fd.get(), false))
         throw refuse(*problem);
     return fd;
 }
@@ -137,7 +148,7 @@ UniqueFd StatePath::openPrivateFolder(int base) const
     if (!fd.valid())
         throw refuse(isLinkOrNotFolder(errno) ? "is a symbolic link or not a folder"
                                               : "cannot be opened: " + errnoText());
-    if (const auto problem = ownFolderProblem(fd.get()))
+    if (const auto problem = folderProblem(fd.get(), false))
         throw refuse(*problem);
     return fd;
 }

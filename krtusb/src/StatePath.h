@@ -24,8 +24,10 @@ public:
     // Opens the state file for reading and writing, creating it (mode 0600)
     // and its private folder (mode 0700) when missing. A symbolic link in
     // place of the file or a default folder, a runtime folder that is not
-    // an absolute path to a folder of this user alone, and a private folder
-    // others can reach all throw BoardError(KRTUSB_ERR_STATE_ACCESS).
+    // an absolute path to a folder of this user alone, a private folder
+    // others can reach, and a folder named through KRTUSB_STATE that
+    // belongs to neither this user nor root or that others may write all
+    // throw BoardError(KRTUSB_ERR_STATE_ACCESS).
     UniqueFd open() const;
 
 private:

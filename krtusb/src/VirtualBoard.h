@@ -38,6 +38,12 @@ public:
     // Powers the whole board on afresh from the configuration.
     void reset();
 
+    // For pthread_atfork: the forking thread holds the board across the
+    // fork, so that no other thread is inside a call then and the child
+    // does not inherit a lock that nobody in it will release.
+    void holdForFork() { m_mutex.lock(); }
+    void releaseAfterFork() { m_mutex.unlock(); }
+
 private:
     void change(int32_t index, bool mustBeAttached, const std::function<void(Device &)> &edit);
 

@@ -5,6 +5,7 @@
 #include "BackendTable.h"
 #include "BoardError.h"
 #include "ConfigSource.h"
+#include "StateFile.h"
 #include "StatePath.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@ krtusb::BackendTable &table()
     static auto *instance = new krtusb::BackendTable;
     return *instance;
 }
+
+// Made while the library loads, before a client can have threads: a fork
+// during the first call's construction would leave the child a half-made
+// table.
+[[maybe_unused]] const bool tableMadeAtLoad = (table(), true);
 
 struct LastError
 {
@@ -166,6 +172,12 @@ const char *KRTUSB_StatusText(uint32_t Status)
 }
 
 uint32_t KRTUSB_BoardKind(void) { return KRTUSB_KIND_VIRTUAL; }
+
+uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds)
+{
+    krtusb::StateFile::setThreadLockWait(std::chrono::milliseconds(Milliseconds));
+    return KRTUSB_OK;
+}
 
 uint32_t KRTUSB_DeviceSerial(int32_t DeviceIndex, uint32_t *pSerialSize, char *pSerial)
 {

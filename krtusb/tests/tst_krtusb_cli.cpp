@@ -301,20 +301,23 @@ void TestKrtusbCli::badConfigurationNamesLine()
 void TestKrtusbCli::damagedStateFileNeedsReset()
 {
     QCOMPARE(runCli({"write", "0", "0", "0"}).exitCode, 0);
-    QByteArray state = m_files->stateBytes();
-    state[50] = char(state[50] ^ 0x40);
-    m_files->writeState(state);
+    QByteArray flipped = m_files->stateBytes();
+    flipped[50] = char(flipped[50] ^ 0x40);
+    // A crash on a file system that had not yet written the blocks leaves
+    // zeros, often more of them than the file held.
+    for (const QByteArray &damaged : {flipped, QByteArray(4096, '\0')}) {
+        m_files->writeState(damaged);
+        const Run run = runCli({"read", "0"});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.contains(m_files->statePath() + " is damaged"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("krtusb reset"), qPrintable(run.err));
 
-    Run run = runCli({"read", "0"});
-    QCOMPARE(run.exitCode, 4);
-    QVERIFY2(run.err.contains(m_files->statePath() + " is damaged"), qPrintable(run.err));
-    QVERIFY2(run.err.contains("krtusb reset"), qPrintable(run.err));
-
-    QCOMPARE(runCli({"reset"}).exitCode, 0);
-    QCOMPARE(readJson("0")["outputs"].toInt(), 0xFFFF);
+        QCOMPARE(runCli({"reset"}).exitCode, 0);
+        QCOMPARE(readJson("0")["outputs"].toInt(), 0xFFFF);
+    }
 
     m_files->writeState("not ours\n");
-    run = runCli({"reset"});
+    const Run run = runCli({"reset"});
     QCOMPARE(run.exitCode, 4);
     QVERIFY2(run.err.contains("left as it is"), qPrintable(run.err));
     QCOMPARE(m_files->stateBytes(), QByteArray("not ours\n"));

@@ -5,6 +5,7 @@
 #include "ConfigParser.h"
 #include "DeviceCallChecks.h"
 #include "StateCodec.h"
+#include "StoppedLockHolder.h"
 #include "TestBoardFiles.h"
 #include "VirtualBoard.h"
 #include "krtusb/krtusb.h"
@@ -148,6 +149,8 @@ private slots:
     void missingStateFileIsPowerOn();
     void removedStateFileIsNoticed();
     void stateFileThatIsAFolderFails();
+    void namedStateFolderMustBeFit_data();
+    void namedStateFolderMustBeFit();
     void defaultStateFolderIsPrivate();
     void sharedStateFolderIsRefused();
     void unsafeRuntimeFolderIsRefused_data();
@@ -155,8 +158,8 @@ private slots:
     void folderSwappedForLinkLeadsNowhereElse();
     void lockHeldByStoppedProcessTimesOut();
     void otherConfigurationsBoardIsKept();
-    void resetRepairsDamagedFilesOnly_data();
-    void resetRepairsDamagedFilesOnly();
+    void resetRepairsWhatReadCallsDamaged_data();
+    void resetRepairsWhatReadCallsDamaged();
 
 private:
     TestBoardFiles *m_files = nullptr;
@@ -427,6 +430,43 @@ void TestKrtusbFiles::stateFileThatIsAFolderFails()
     QCOMPARE(GetDevices(), 0u);
 }
 
+void TestKrtusbFiles::namedStateFolderMustBeFit_data()
+{
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<uid_t>("owner");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("others may write") << mode_t(0777) << ::geteuid() << "can be written by other users";
+    QTest::newRow("group may write") << mode_t(0770) << ::geteuid() << "can be written by other users";
+    QTest::newRow("another user's (root only)") << mode_t(0755) << uid_t(65534) << "who is neither you nor root";
+    QTest::newRow("own, others read") << mode_t(0755) << ::geteuid() << "";
+}
+
+// KRTUSB_STATE may name a file anywhere, but the folder reached must not
+// let others plant a link there, nor be another user's (root with another
+// user's environment).
+void TestKrtusbFiles::namedStateFolderMustBeFit()
+{
+    QFETCH(mode_t, mode);
+    QFETCH(uid_t, owner);
+    QFETCH(QString, problem);
+    if (owner != ::geteuid() && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    const QString folder = m_files->folder() + "/named";
+    QVERIFY(makeFolder(folder, mode));
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), owner, gid_t(-1)) == 0);
+    qputenv("KRTUSB_STATE", QFile::encodeName(folder + "/state"));
+    const uint32_t status = DIO_Write1(0, 5, 0);
+    const QString message = problem.isEmpty() ? QString() : boardError(KRTUSB_ERR_STATE_ACCESS);
+    if (problem.isEmpty()) {
+        QCOMPARE(status, 0u);
+        return;
+    }
+    QCOMPARE(status, uint32_t(KRTUSB_ERR_STATE_ACCESS));
+    QVERIFY2(message.contains("folder " + folder + " of the state file") && message.contains(problem),
+             qPrintable(message));
+    QVERIFY(!QFile::exists(folder + "/state"));
+}
+
 void TestKrtusbFiles::defaultStateFolderIsPrivate()
 {
     qunsetenv("KRTUSB_STATE");
@@ -531,22 +571,8 @@ void TestKrtusbFiles::folderSwappedForLinkLeadsNowhereElse()
 void TestKrtusbFiles::lockHeldByStoppedProcessTimesOut()
 {
     QCOMPARE(DIO_Write1(0, 4, 0), 0u);
-    const QByteArray path = QFile::encodeName(m_files->statePath());
-    const pid_t holder = ::fork();
-    QVERIFY(holder >= 0);
-    if (holder == 0) {
-        // A group of its own, so that stopping it never leaves an orphaned
-        // group with a stopped member, which the kernel would send SIGHUP.
-        ::setpgid(0, 0);
-        const int fd = ::open(path.constData(), O_RDWR);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            ::_exit(1);
-        ::raise(SIGSTOP);
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(holder, &status, WUNTRACED), holder);
-    QVERIFY(WIFSTOPPED(status));
+    StoppedLockHolder holder(QFile::encodeName(m_files->statePath()));
+    QVERIFY(holder.holding());
 
     QElapsedTimer timer;
     timer.start();
@@ -555,8 +581,7 @@ void TestKrtusbFiles::lockHeldByStoppedProcessTimesOut()
     const uint32_t writeStatus = DIO_Write1(0, 4, -1);
     const QString message = boardError(KRTUSB_ERR_LOCKED);
     const qint64 waited = timer.elapsed();
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, &status, 0);
+    holder.release();
 
     QCOMPARE(readStatus, uint32_t(KRTUSB_ERR_LOCKED));
     QCOMPARE(writeStatus, uint32_t(KRTUSB_ERR_LOCKED));
@@ -603,41 +628,68 @@ void TestKrtusbFiles::otherConfigurationsBoardIsKept()
              qPrintable(message));
 }
 
-void TestKrtusbFiles::resetRepairsDamagedFilesOnly_data()
+void TestKrtusbFiles::resetRepairsWhatReadCallsDamaged_data()
 {
     const QByteArray good = encoded(Board::builtIn());
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("readSays");
     QTest::addColumn<bool>("repaired");
     QByteArray flipped = good;
     flipped[100] = 'x';
-    QTest::newRow("bad checksum") << flipped << true;
+    QTest::newRow("bad checksum") << flipped << "its checksum does not match" << true;
     QByteArray older = good;
     older[8] = 1;
-    QTest::newRow("older version") << older << true;
-    QTest::newRow("cut to 1 byte") << good.left(1) << true;
-    QTest::newRow("cut to 7 bytes") << good.left(7) << true;
-    QTest::newRow("cut after the magic") << good.left(20) << true;
-    QTest::newRow("only zeros") << QByteArray(good.size(), '\0') << true;
-    QTest::newRow("a few zeros") << QByteArray(3, '\0') << true;
-    QTest::newRow("text") << QByteArray("someone's notes\n") << false;
-    QTest::newRow("zeros, then text") << QByteArray(16, '\0') + "notes" << false;
-    QTest::newRow("start of the magic, then text") << QByteArray("KRTUnotes") << false;
-    QTest::newRow("zeros, longer than a state file") << QByteArray(good.size() + 1, '\0') << false;
+    QTest::newRow("older version") << older << "another version" << true;
+    QByteArray wrongMagic = good;
+    wrongMagic[0] = 'x';
+    QTest::newRow("wrong magic") << wrongMagic << "first bytes are not those of a state file" << true;
+    QTest::newRow("cut to 1 byte") << good.left(1) << "1 bytes instead of" << true;
+    QTest::newRow("cut to 7 bytes") << good.left(7) << "7 bytes instead of" << true;
+    QTest::newRow("cut after the magic") << good.left(20) << "20 bytes instead of" << true;
+    QTest::newRow("too long") << good + "x"
+                              << "it is too long" << true;
+    QTest::newRow("only zeros") << QByteArray(good.size(), '\0') << "only zero bytes" << true;
+    QTest::newRow("a few zeros") << QByteArray(3, '\0') << "only zero bytes" << true;
+    QTest::newRow("zeros, longer than a state file") << QByteArray(64 * 1024, '\0') << "only zero bytes" << true;
+    QTest::newRow("zeros, beyond what is judged")
+        << QByteArray(int(kJudgedSize) + 1, '\0') << "is not a krtusb state file" << false;
+    QTest::newRow("text") << QByteArray("someone's notes\n") << "is not a krtusb state file" << false;
+    QTest::newRow("zeros, then text") << QByteArray(16, '\0') + "notes"
+                                      << "is not a krtusb state file" << false;
+    QTest::newRow("start of the magic, then text") << QByteArray("KRTUnotes") << "is not a krtusb state file" << false;
+    QTest::newRow("text of a state file's size")
+        << QByteArray(good.size(), 'n') << "is not a krtusb state file" << false;
 }
 
-void TestKrtusbFiles::resetRepairsDamagedFilesOnly()
+// The one rule: a read that calls the file damaged is answered by a reset
+// that repairs it; a file that is no state file is refused by both.
+void TestKrtusbFiles::resetRepairsWhatReadCallsDamaged()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, readSays);
     QFETCH(bool, repaired);
     m_files->writeState(bytes);
     QCOMPARE(GetDevices(), 0u);
     VirtualBoard board;
+    try {
+        board.snapshot();
+        QFAIL("a bad state file was read");
+    } catch (const BoardError &e) {
+        QCOMPARE(e.status(), uint32_t(KRTUSB_ERR_STATE_CORRUPT));
+        QVERIFY2(QString(e.what()).contains(readSays), e.what());
+        QCOMPARE(QString(e.what()).contains("damaged") || QString(e.what()).contains("another version"), repaired);
+    }
     if (repaired) {
         board.reset();
         QCOMPARE(m_files->stateBytes(), encoded(Board::builtIn()));
         QCOMPARE(GetDevices(), 1u);
     } else {
-        QVERIFY_THROWS_EXCEPTION(BoardError, board.reset());
+        try {
+            board.reset();
+            QFAIL("reset replaced a file that is no state file");
+        } catch (const BoardError &e) {
+            QVERIFY2(QString(e.what()).contains(readSays), e.what());
+        }
         QCOMPARE(m_files->stateBytes(), bytes);
     }
 }

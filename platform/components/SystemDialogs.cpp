@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <cstdio>
 
 namespace {
 
@@ -66,10 +68,37 @@ SystemDialogs::Answer fromQt(int button)
     }
 }
 
+bool dismissing = false;
+QList<QPointer<QMessageBox>> openBoxes;
+
+// The button that dismisses a box: its last one.
+QMessageBox::StandardButton dismissButton(SystemDialogs::Buttons buttons) { return buttonsOf(buttons).last(); }
+
+// Nobody may be left to read a dismissed box: its text is kept on standard error.
+void keepText(const QString &caption, const QString &text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+}
+
 } // namespace
+
+void SystemDialogs::dismissAll()
+{
+    dismissing = true;
+    for (const QPointer<QMessageBox> &box : std::as_const(openBoxes)) {
+        if (!box)
+            continue;
+        keepText(box->windowTitle(), box->text());
+        box->done(box->property("dismissButton").toInt());
+    }
+}
 
 SystemDialogs::Answer SystemDialogs::messageBox(const Request &request)
 {
+    if (dismissing) {
+        keepText(request.caption, request.text);
+        return fromQt(dismissButton(request.buttons));
+    }
     if (boxHandler())
         return boxHandler()(request);
 
@@ -90,7 +119,11 @@ SystemDialogs::Answer SystemDialogs::messageBox(const Request &request)
         box.raise();
         box.activateWindow();
     }
-    return fromQt(box.exec());
+    box.setProperty("dismissButton", int(dismissButton(request.buttons)));
+    openBoxes.append(&box);
+    const int answer = box.exec();
+    openBoxes.removeAll(&box);
+    return fromQt(answer);
 }
 
 void SystemDialogs::beep()

@@ -28,6 +28,12 @@ public:
     static Answer messageBox(const Request &request);
     static void beep();
 
+    // From now on no box waits for a person: each open one is dismissed,
+    // each later one answers at once as dismissed (Cancel, No, or OK when
+    // it has no other button) and its text goes to standard error. For a
+    // program that the system asked to end.
+    static void dismissAll();
+
     // Replaces the real box (and beep) for tests; an empty handler restores it.
     static void setBoxHandler(BoxHandler handler);
     static void setBeepHandler(std::function<void()> handler);

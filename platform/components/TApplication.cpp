@@ -150,6 +150,20 @@ int TApplication::Run()
 
 void TApplication::Terminate() { QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection); }
 
+void TApplication::EndNow()
+{
+    SystemDialogs::dismissAll();
+    const QWidgetList windows = topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *form = qobject_cast<TForm *>(window); form && form->InModalLoop())
+            form->SetModalResult(mrCancel);
+    }
+    // Ends every loop at once; before the main loop runs, the queued quit
+    // ends it as soon as it starts.
+    exit(0);
+    Terminate();
+}
+
 void TApplication::handleException(const std::exception &error) { handleError(QString::fromUtf8(error.what())); }
 
 void TApplication::handleError(const QString &text)

@@ -50,6 +50,11 @@ public:
     // Runs the message loop, then destroys the main form (firing its OnDestroy).
     int Run();
     void Terminate();
+    // The end the system asks for (a signal): every message box and modal
+    // form is dismissed, the message loop ends, and from then on no box
+    // waits for a person. Run still destroys the main form, which saves
+    // what it holds.
+    void EndNow();
 
     void handleException(const std::exception &error) override;
     void handleError(const QString &text) override;

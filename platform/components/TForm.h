@@ -114,6 +114,7 @@ public:
     void Show();
     void Close();
     int ShowModal();
+    bool InModalLoop() const { return m_modalLoop != nullptr; }
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int result);
 

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 qint64 clockNs(clockid_t clock)
@@ -70,7 +72,15 @@ void StartupReport::idleMoment()
 void StartupReport::write(const QString &line) const
 {
     const bool toStderr = m_path == QLatin1String("1");
-    FILE *out = toStderr ? stderr : std::fopen(QFile::encodeName(m_path).constData(), "a");
+    FILE *out = stderr;
+    if (!toStderr) {
+        // Never through a link planted in the report's place.
+        const int fd =
+            ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        out = fd < 0 ? nullptr : ::fdopen(fd, "a");
+        if (!out && fd >= 0)
+            ::close(fd);
+    }
     if (!out)
         return;
     std::fprintf(out, "%s\n", line.toUtf8().constData());

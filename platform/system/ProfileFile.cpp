@@ -1,11 +1,11 @@
 #include "ProfileFile.h"
 
+#include "SafeFolder.h"
 #include "Windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -375,11 +375,6 @@ void ProfileFile::writeString(const QString &section, const QString &key, const 
 
 void ProfileFile::save() const
 {
-    const auto fail = [this] {
-        throw std::runtime_error(
-            QCoreApplication::translate("ProfileFile", "Unable to write to %1").arg(filePath).toStdString());
-    };
-
     // New keys go after the last entry of their section, so a blank line
     // that sets off the next section stays where it is.
     QHash<size_t, const Section *> additionsAfter;
@@ -424,17 +419,20 @@ void ProfileFile::save() const
             appendAdded(section);
     }
 
-    // Unbuffered, because a buffered short write (full disk, size limit) is
-    // lost at commit() without an error and would replace the old file with
-    // a truncated one.
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail();
-    if (file.write(data) != data.size())
-        fail();
-    // commit() flushes, syncs to disk and renames over the old file.
-    if (!file.commit())
-        fail();
+    SafeFolder(filePath, SafeFolder::Missing::Refuse).replaceFile(QFileInfo(filePath).fileName(), data);
+}
+
+QByteArray ProfileFile::loadedBytes() const
+{
+    switch (m_encoding) {
+    case Encoding::Utf16LE:
+        return utf16LEByteOrderMark + m_data;
+    case Encoding::Utf16BE:
+        return utf16BEByteOrderMark + m_data;
+    case Encoding::Bytes:
+        break;
+    }
+    return m_utf8ByteOrderMark ? utf8ByteOrderMark + m_data : m_data;
 }
 
 std::optional<QString> ProfileFile::sectionName(const QString &line)

@@ -52,9 +52,14 @@ public:
     // name that cannot be written as one.
     void writeString(const QString &section, const QString &key, const QString &value);
 
-    // Replaces the file atomically with the whole profile. Throws
-    // std::runtime_error("Unable to write to <path>") on any failure and then
-    // leaves the previous file as it was.
+    // The file as load() read it, byte for byte.
+    QByteArray loadedBytes() const;
+
+    // Replaces the file atomically with the whole profile, through
+    // SafeFolder: never through a link, never in a folder others may write.
+    // Throws std::runtime_error("Unable to write to <path>", and the reason
+    // of a refusal) on any failure and then leaves the previous file as it
+    // was.
     void save() const;
 
 private:

@@ -121,7 +121,7 @@ void TestRelaydeskLogic::deviceWording_data()
                                     << "Device 2 does not answer: the board did not complete the transfer.";
     QTest::newRow("poll, held by another program")
         << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_LOCKED))
-        << "Device 2 does not answer: another program holds the board; close it or try later.";
+        << "Device 2 is busy: another program holds the board; close it or try later.";
     QTest::newRow("poll, board of another configuration")
         << DeviceWording::pollProblem(varn, failed(KRTUSB_ERR_OTHER_CONFIG))
         << "Device 2 does not answer: the board belongs to another configuration (see krtusb list).";

@@ -4,6 +4,7 @@
 #include "ProfileFile.h"
 #include "SelectionAnswer.h"
 #include "StandardClasses.h"
+#include "StoppedLockHolder.h"
 #include "TApplication.h"
 #include "TEdit.h"
 #include "TPanel.h"
@@ -23,6 +24,8 @@
 #include <csignal>
 #include <cstddef>
 #include <krtusb/krtusb.h>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 #include <sys/resource.h>
 
@@ -52,6 +55,7 @@ private slots:
     void pollPaintsFromReading();
     void failingReadKeepsColoursAndRecovers_data();
     void failingReadKeepsColoursAndRecovers();
+    void heldBoardNeverStallsTheWindow();
     void keyboardSwitchesEveryOutput();
     void panelsTellNameAndState();
     void outputPanelsAreButtons_data();
@@ -308,6 +312,50 @@ void TestMainForm::failingReadKeepsColoursAndRecovers()
     QVERIFY(panel(QStringLiteral("outPanelB4"))->Color() == Colors::clLime);
     QVERIFY(panel(QStringLiteral("inPanelA0"))->Color() == Colors::clLime);
     QVERIFY(m_sandbox->boxes.isEmpty());
+}
+
+// Another process holds the board's state file (stopped, so it never lets
+// go): the poll gives up at once and skips the tick, so the window's
+// event loop stays on time; after a second the status line says the board
+// is busy, and the first poll after the holder is gone clears it.
+void TestMainForm::heldBoardNeverStallsTheWindow()
+{
+    createForm()->Show();
+    TStatusBar *statusLine = m_form->findChild<TStatusBar *>();
+    tick();
+    StoppedLockHolder holder(QFile::encodeName(qEnvironmentVariable("KRTUSB_STATE")));
+    QVERIFY(holder.holding());
+
+    // A probe timer every 5 ms: its longest gap is the longest the event
+    // loop was kept from running, the poll's ticks (every 100 ms) included.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastProbe = 0;
+    qint64 longestGap = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastProbe);
+        lastProbe = clock.elapsed();
+    });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [this] { tick(); });
+    probe.start(5);
+    poll.start(100);
+    QString earlyStatus;
+    QTimer::singleShot(600, this, [&] { earlyStatus = statusLine->SimpleText(); });
+    QTest::qWait(1600);
+    probe.stop();
+    poll.stop();
+    const QString busyStatus = statusLine->SimpleText();
+    holder.release();
+
+    // Far below the 250 ms a call would wait without the limit, far above
+    // the 25 ms it waits with it: not a speed figure, a frozen window.
+    QVERIFY2(longestGap < 150, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longestGap)));
+    QCOMPARE(earlyStatus, QString());
+    QCOMPARE(busyStatus, QStringLiteral("Device 0 is busy: another program holds the board; close it or try later."));
+    tick();
+    QCOMPARE(statusLine->SimpleText(), QString());
 }
 
 void TestMainForm::keyboardSwitchesEveryOutput()

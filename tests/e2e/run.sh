@@ -4,8 +4,8 @@
 # them with xdotool and checks what a person would see: window titles,
 # window geometry and the colours on the screen.
 #
-# Usage: tests/e2e/run.sh SUITE     SUITE: relaydesk, settings, install, platforms, hidpi or
-#                                   accessibility
+# Usage: tests/e2e/run.sh SUITE     SUITE: relaydesk, settings, install, platforms, hidpi,
+#                                   accessibility or hardening
 #
 # The programs come from $VARN_RELAYDESK, $VARN_KRTUSB and $VARN_SETTINGS,
 # the tree to install from $VARN_BUILD_DIR (CTest sets them all), otherwise
@@ -29,9 +29,9 @@ source "$here/checks.sh"
 
 suite=${1:-}
 case $suite in
-  relaydesk | settings | install | platforms | hidpi | accessibility) ;;
+  relaydesk | settings | install | platforms | hidpi | accessibility | hardening) ;;
   *)
-    echo "usage: $0 relaydesk|settings|install|platforms|hidpi|accessibility" >&2
+    echo "usage: $0 relaydesk|settings|install|platforms|hidpi|accessibility|hardening" >&2
     exit 2
     ;;
 esac

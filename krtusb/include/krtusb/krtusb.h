@@ -12,6 +12,13 @@
  * call with that index, checking with QueryDeviceInfo that the device there
  * is still the one it settled on.
  *
+ * Threads and fork: every call may be made from any thread; calls take
+ * turns inside the library. A process may fork while other threads are
+ * inside a call: the library holds its lock across fork() (pthread_atfork),
+ * so fork() waits until no thread is inside a call (at most the lock
+ * deadline below), and the child can make every call at once. The child
+ * opens the board state file afresh and shares no lock with its parent.
+ *
  * DIO byte layout, least significant bit first:
  *   byte 0 = outputs 0..7, byte 1 = outputs 8..15,
  *   byte 2 = inputs 0..7,  byte 3 = inputs 8..15.
@@ -105,6 +112,14 @@ KRTUSB_API const char *KRTUSB_StatusText(uint32_t Status);
  * link only those and look this call, like KRTUSB_StatusText, up at run time
  * (dlsym); a library without it drives boards attached through USB. */
 KRTUSB_API uint32_t KRTUSB_BoardKind(void);
+
+/* Limits how long the calls made from the calling thread wait while another
+ * process holds the board (the lock deadline, 250 ms, when not set; larger
+ * values mean that): a window's thread sets a few milliseconds, gets
+ * KRTUSB_ERR_LOCKED when the board stays busy that long, and tries again at
+ * its next tick. Returns KRTUSB_OK. Like KRTUSB_BoardKind, not one of the
+ * four device calls: look it up at run time. */
+KRTUSB_API uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds);
 
 /* The serial number of a device, an extra call looked up at run time like
  * KRTUSB_BoardKind. *pSerialSize holds on entry the capacity of pSerial in
