@@ -31,15 +31,17 @@ set(varn_library_package libkrtusb${krtusb_soversion})
 # component | package | section | synopsis, then the long description (no
 # semicolons: they would split the list)
 set(varn_packages
-  "library|${varn_library_package}|libs|USB-VARN-16 device library (virtual board)
+  "library|${varn_library_package}|libs|USB-VARN-16 device library (virtual and remote boards)
 libkrtusb is the device library of the USB-VARN-16 digital I/O board (16
 relay or FET outputs, 16 isolated inputs): the calls programs use to find
 the devices, read their inputs and outputs and switch the outputs. This
-library switches no hardware. It drives a virtual board whose devices are
-those the board configuration file (KRTUSB_CONFIG) names, or one
-USB-VARN-16 at index 0 without one. Every process of a user shares that
-board, and the krtusb tool inspects and changes it. A real board is driven
-by putting the board maker's library in this one's place."
+library switches no hardware of its own. It drives the boards the board
+configuration file (KRTUSB_CONFIG) names, or one virtual USB-VARN-16 at
+index 0 without one: virtual boards, which every process of a user shares
+and the krtusb tool inspects and changes, and remote boards, served from
+another machine by krtusb-mqtt over an MQTT broker. A real board attached
+to this machine is driven by putting the board maker's library in this
+one's place."
   "development|libkrtusb-dev|libdevel|USB-VARN-16 device library: development files
 The C header, the pkg-config file and the CMake package configuration of
 libkrtusb, the device library of the USB-VARN-16 digital I/O board, for
@@ -58,9 +60,9 @@ systemd unit, neither of them enabled on installation."
   "relaydesk|relaydesk|electronics|relay and input panel for the USB-VARN-16 board
 relaydesk switches the 16 outputs of a USB-VARN-16 board with a click and
 shows its 16 inputs, read once a second, with a name for every channel
-that is kept between runs. It drives the board libkrtusb drives: the
-virtual board of this build's library, or a real one when the maker's
-library takes its place."
+that is kept between runs. It drives the boards libkrtusb drives: the
+virtual and remote boards of this build's library, or a real one when the
+maker's library takes its place."
   "settings|varn16-settings|electronics|interactive board guide of the USB-VARN-16 board
 varn16-settings shows a photograph of the USB-VARN-16 digital I/O board
 with its parts highlighted: hover a part to see what it does, and change

@@ -58,6 +58,7 @@ TForm1::TForm1(NamesFileLocation names, QWidget *owner) : TForm(owner), m_names(
     auto *switchKey = new QShortcut(this);
     switchKey->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     connect(switchKey, &QShortcut::activated, this, &TForm1::switchFocusedOutput);
+    connect(&m_writes, &OutputWrites::finished, this, &TForm1::switchDone);
 }
 
 void TForm1::FormCreate(QObject *)
@@ -216,12 +217,15 @@ void TForm1::OutPanelClick(QObject *Sender)
     if (!m_link)
         return;
     const int output = clicked->Tag();
-    TPanel *panel = OutPanels[output];
-    const bool toOne = panel->Color() != Colors::clLime;
-    const BoardLink::Result result = m_link->write(output, toOne);
+    // Ignored while the output's last click waits for its answer.
+    m_writes.start(*m_link, output, OutPanels[output]->Color() != Colors::clLime);
+}
+
+void TForm1::switchDone(int output, bool level, const BoardLink::Result &result)
+{
     // A panel that changed colour would claim a switch that did not happen.
     if (result.ok()) {
-        panel->SetColor(ChannelColors::forBit(toOne));
+        OutPanels[output]->SetColor(ChannelColors::forBit(level));
         m_writeProblem.clear();
     } else {
         m_writeProblem = DeviceWording::writeProblem(output, m_link->device(), result);

@@ -3,6 +3,7 @@
 #include "BoardLink.h"
 #include "ChannelNames.h"
 #include "NamesFileLocation.h"
+#include "OutputWrites.h"
 #include "TForm.h"
 
 #include <QElapsedTimer>
@@ -39,6 +40,8 @@ public:
     // The device settled at start, which every call reaches; nothing before
     // it is settled and when the user left the selection window.
     const DeviceIdentity *DrivenDevice() const { return m_link ? &m_link->device() : nullptr; }
+    // True while a clicked switch waits for the board's answer.
+    bool SwitchPending() const { return m_writes.pending(); }
 
 private:
     void fillTables();
@@ -57,6 +60,7 @@ private:
     // The accessible names of the channel panels: number, name and state.
     void describeChannels();
     void switchFocusedOutput();
+    void switchDone(int output, bool level, const BoardLink::Result &result);
 
     std::array<TPanel *, 16> OutPanels{};
     std::array<TPanel *, 16> InPanels{};
@@ -90,4 +94,7 @@ private:
     QString m_recoveryFile;
     QStringList m_exitNotices;
     bool m_terminating = false;
+    // Declared last, so ended first: its end waits for a switch under way,
+    // whose answer then goes nowhere.
+    OutputWrites m_writes;
 };

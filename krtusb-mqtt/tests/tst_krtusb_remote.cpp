@@ -142,7 +142,13 @@ void TestKrtusbRemote::krtusbOnAListsAndReadsTheRemoteBoard()
     int exitCode = -1;
     const QString list = TestHost::run(hostA, {"list"}, &exitCode);
     QCOMPARE(exitCode, 0);
-    QVERIFY2(list.contains(QRegularExpression("\\n2 +0x8010 +yes +attached .*BOARD-B +USB-VARN-16")), qPrintable(list));
+    const QString url = QStringLiteral("mqtt://127.0.0.1:%1/krtusb/BOARD-B").arg(m_broker->port());
+    QVERIFY2(list.contains(QRegularExpression("\\n2 +0x8010 +yes +attached .*BOARD-B +"
+                                              + QRegularExpression::escape(url) + " +USB-VARN-16")),
+             qPrintable(list));
+    const QString json = TestHost::run(hostA, {"list", "--json"}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(json.contains(QStringLiteral(R"("remote":"%1")").arg(url)), qPrintable(json));
     QCOMPARE(TestHost::run(hostA, {"write", "2", "9", "on"}, &exitCode), QString());
     QCOMPARE(exitCode, 0);
     QCOMPARE(m_hostB->krtusb({"get", "0", "out", "9"}), "0");
@@ -227,6 +233,12 @@ void TestKrtusbRemote::killedBridgeFailsCallsThenRecovers()
     QCOMPARE(krtusb::client::write(kRemote, 1, false).status, uint32_t(KRTUSB_ERR_OFFLINE));
     QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(GetDevices() & (1u << kRemote), 0u);
+    // Offline, not unplugged: the board may well be plugged in on B.
+    int exitCode = -1;
+    const QString list = TestHost::run(QProcessEnvironment::systemEnvironment(), {"list"}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(list.contains(QRegularExpression("\\n2 +0x[0-9A-F]+ +\\w+ +offline .* mqtt://127\\.0\\.0\\.1:")),
+             qPrintable(list));
 
     QVERIFY(m_hostB->startBridge(*m_broker, "krtusb/BOARD-B"));
     QTRY_VERIFY_WITH_TIMEOUT(readRemote(kRemote, levels).ok(), kSettleMs);

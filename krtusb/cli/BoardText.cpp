@@ -43,17 +43,31 @@ std::string faultText(const Device &device)
 
 std::string loopbackText(uint16_t mask) { return mask == 0 ? "none" : mask == 0xFFFF ? "all" : hexText(mask); }
 
+// The broker and base of a remote board, as boardFromLibrary() keeps them; empty for any other.
+std::string remoteOf(const Board &board, int index)
+{
+    const auto &line = board.others[index];
+    return line && line->keyword == "remote" && !line->words.empty() ? line->words.front() : std::string();
+}
+
+// A remote board that cannot be reached is offline rather than unplugged:
+// it may well be plugged in on its own machine.
+std::string stateText(const Device &device, bool remote)
+{
+    return device.plugged ? "attached" : remote ? "offline" : "unplugged";
+}
+
 std::string identityText(const Device &device)
 {
     return device.name + " (PID " + hexText(device.productId)
         + (client::isCompatible(device.productId) ? "" : ", not compatible") + ")";
 }
 
-std::string summaryText(const Device &device)
+std::string summaryText(const Device &device, bool remote)
 {
-    return identityText(device) + (device.plugged ? " attached" : " unplugged") + ", outputs "
-        + channelRow(device.outputs) + ", inputs " + channelRow(device.inputLevels()) + ", faults " + faultText(device)
-        + ", loopback " + loopbackText(device.loopbackMask);
+    return identityText(device) + " " + stateText(device, remote) + ", outputs " + channelRow(device.outputs)
+        + ", inputs " + channelRow(device.inputLevels()) + ", faults " + faultText(device) + ", loopback "
+        + loopbackText(device.loopbackMask);
 }
 
 void describeBits(std::vector<std::string> &lines, const std::string &prefix, const char *kind, uint16_t before,
@@ -68,12 +82,12 @@ void describeBits(std::vector<std::string> &lines, const std::string &prefix, co
 }
 
 void describeDevice(std::vector<std::string> &lines, const std::string &prefix, const Device &before,
-                    const Device &after)
+                    const Device &after, bool remote)
 {
     if (before.productId != after.productId || before.name != after.name)
         lines.push_back(prefix + "now " + identityText(after));
     if (before.plugged != after.plugged)
-        lines.push_back(prefix + (after.plugged ? "plugged in" : "unplugged"));
+        lines.push_back(prefix + (after.plugged ? (remote ? "online" : "plugged in") : stateText(after, remote)));
     if (before.readFault != after.readFault || before.writeFault != after.writeFault)
         lines.push_back(prefix + "faults " + faultText(after));
     if (before.loopbackMask != after.loopbackMask)
@@ -82,19 +96,23 @@ void describeDevice(std::vector<std::string> &lines, const std::string &prefix, 
     describeBits(lines, prefix, "input", before.inputLevels(), after.inputLevels(), "low", "high");
 }
 
-QJsonObject deviceJson(int index, const Device &device)
+QJsonObject deviceJson(const Board &board, int index)
 {
-    return {{"index", index},
-            {"pid", static_cast<qint64>(device.productId)},
-            {"name", QString::fromStdString(device.name)},
-            {"serial", QString::fromStdString(device.serial)},
-            {"compatible", client::isCompatible(device.productId)},
-            {"attached", device.plugged},
-            {"readFault", device.readFault},
-            {"writeFault", device.writeFault},
-            {"loopback", device.loopbackMask},
-            {"outputs", device.outputs},
-            {"inputs", device.inputLevels()}};
+    const Device &device = *board.devices[index];
+    QJsonObject object{{"index", index},
+                       {"pid", static_cast<qint64>(device.productId)},
+                       {"name", QString::fromStdString(device.name)},
+                       {"serial", QString::fromStdString(device.serial)},
+                       {"compatible", client::isCompatible(device.productId)},
+                       {"attached", device.plugged},
+                       {"readFault", device.readFault},
+                       {"writeFault", device.writeFault},
+                       {"loopback", device.loopbackMask},
+                       {"outputs", device.outputs},
+                       {"inputs", device.inputLevels()}};
+    if (const std::string remote = remoteOf(board, index); !remote.empty())
+        object.insert("remote", QString::fromStdString(remote));
+    return object;
 }
 
 } // namespace
@@ -138,15 +156,16 @@ std::string readingJson(const Reading &reading)
 std::string deviceListText(const Board &board)
 {
     std::vector<std::vector<std::string>> rows{
-        {"INDEX", "PID", "COMPATIBLE", "STATE", "FAULTS", "LOOPBACK", "SERIAL", "NAME"}};
+        {"INDEX", "PID", "COMPATIBLE", "STATE", "FAULTS", "LOOPBACK", "SERIAL", "REMOTE", "NAME"}};
     for (int i = 0; i < kSlotCount; ++i) {
         if (!board.devices[i])
             continue;
         const Device &device = *board.devices[i];
+        const std::string remote = remoteOf(board, i);
         rows.push_back({std::to_string(i), hexText(device.productId),
-                        client::isCompatible(device.productId) ? "yes" : "no",
-                        device.plugged ? "attached" : "unplugged", faultText(device), loopbackText(device.loopbackMask),
-                        device.serial.empty() ? "-" : device.serial, device.name});
+                        client::isCompatible(device.productId) ? "yes" : "no", stateText(device, !remote.empty()),
+                        faultText(device), loopbackText(device.loopbackMask),
+                        device.serial.empty() ? "-" : device.serial, remote.empty() ? "-" : remote, device.name});
     }
     if (rows.size() == 1)
         return phrase(QT_TRANSLATE_NOOP("krtusb",
@@ -173,7 +192,7 @@ std::string deviceListJson(const Board &board)
     QJsonArray devices;
     for (int i = 0; i < kSlotCount; ++i) {
         if (board.devices[i])
-            devices.append(deviceJson(i, *board.devices[i]));
+            devices.append(deviceJson(board, i));
     }
     return jsonText({{"devices", devices}}) + "\n";
 }
@@ -190,8 +209,8 @@ std::vector<std::string> changedDevicesJson(const Board &before, const Board &af
         QJsonObject change;
         if (old && !now)
             change = {{"index", i}, {"removed", true}};
-        else if (now && (!old || deviceJson(i, *old) != deviceJson(i, *now)))
-            change = deviceJson(i, *now);
+        else if (now && (!old || deviceJson(before, i) != deviceJson(after, i)))
+            change = deviceJson(after, i);
         else
             continue;
         change.insert("time", QString::fromStdString(time));
@@ -209,12 +228,13 @@ std::vector<std::string> describeChanges(const Board &before, const Board &after
         const auto &old = before.devices[i];
         const auto &now = after.devices[i];
         const std::string prefix = "device " + std::to_string(i) + ": ";
+        const bool remote = !remoteOf(after, i).empty();
         if (old && !now)
             lines.push_back(prefix + "removed");
         else if (!old && now)
-            lines.push_back(prefix + summaryText(*now));
+            lines.push_back(prefix + summaryText(*now, remote));
         else if (old && now)
-            describeDevice(lines, prefix, *old, *now);
+            describeDevice(lines, prefix, *old, *now, remote);
     }
     return lines;
 }

@@ -62,6 +62,12 @@ Board boardFromLibrary()
         device.writeFault = details->writeFault;
         device.loopbackMask = details->loopbackMask;
         board.devices[i] = device;
+        // Its place ends the library's account, "[board ID X ]on URL"; a URL holds no space.
+        if (details->kind == KRTUSB_KIND_REMOTE) {
+            const std::size_t on = details->where.rfind("on ");
+            board.others[i] =
+                BackendLine{"remote", {on == std::string::npos ? details->where : details->where.substr(on + 3)}};
+        }
     }
     return board;
 }

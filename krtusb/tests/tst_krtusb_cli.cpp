@@ -144,7 +144,7 @@ void TestKrtusbCli::listShowsBuiltInBoard()
 {
     Run run = runCli({"list"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(QRegularExpression("^0 +0x8010 +yes +attached +none +none +- +USB-VARN-16$",
+    QVERIFY2(run.out.contains(QRegularExpression("^0 +0x8010 +yes +attached +none +none +- +- +USB-VARN-16$",
                                                  QRegularExpression::MultilineOption)),
              qPrintable(run.out));
 
@@ -176,7 +176,7 @@ void TestKrtusbCli::serialIsShownAndKeptInTheState()
     // Written, then read back from the state file by another process.
     QCOMPARE(runCli({"write", "0", "2", "0"}).exitCode, 0);
     const Run run = runCli({"list"});
-    QVERIFY2(run.out.contains(QRegularExpression("^0 .* VA-0001 +USB-VARN-16$", QRegularExpression::MultilineOption)),
+    QVERIFY2(run.out.contains(QRegularExpression("^0 .* VA-0001 +- +USB-VARN-16$", QRegularExpression::MultilineOption)),
              qPrintable(run.out));
     const QJsonArray devices = QJsonDocument::fromJson(runCli({"list", "--json"}).out.toUtf8())["devices"].toArray();
     QCOMPARE(devices[0]["serial"].toString(), "VA-0001");
@@ -492,7 +492,8 @@ void TestKrtusbCli::commandLines_data()
                                                  R"("outputBits":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1],)"
                                                  R"("outputs":65535,"pid":32784,"serial":""})";
     QTest::newRow("nothing lists the boards")
-        << Lines{} << QStringList{} << 0 << "INDEX  PID     COMPATIBLE  STATE     FAULTS  LOOPBACK  SERIAL  NAME";
+        << Lines{} << QStringList{} << 0
+        << "INDEX  PID     COMPATIBLE  STATE     FAULTS  LOOPBACK  SERIAL  REMOTE  NAME";
     QTest::newRow("flag with a value") << Lines{} << QStringList{"list", "--json=yes"} << 2
                                        << "krtusb: option --json takes no value";
     QTest::newRow("on energizes") << Lines{{"write", "0", "3", "on"}} << QStringList{"get", "0", "out", "3"} << 0

@@ -95,6 +95,7 @@ void TestRelaydeskDevice::clickOutput(int output)
     const QString name =
         QStringLiteral("outPanel%1%2").arg(output < 8 ? QStringLiteral("A") : QStringLiteral("B")).arg(output % 8);
     QTest::mouseClick(m_form->findChild<TPanel *>(name), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->SwitchPending(), 5000);
 }
 
 void TestRelaydeskDevice::startupSettlesOneDevice_data()

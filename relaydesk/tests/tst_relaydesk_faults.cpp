@@ -246,6 +246,7 @@ void TestRelaydeskFaults::unplugAndReplugWhilePolling()
         QCOMPARE(status->SimpleText(), unplugged);
         // A click while the device is away changes nothing on the device, and says so.
         QTest::mouseClick(panel(QStringLiteral("outPanelA%1").arg(cycle % 8)), Qt::LeftButton);
+        QTRY_VERIFY(!m_form->SwitchPending());
         const QString notSwitched =
             QStringLiteral("Output %1 could not be switched: no board attached at device 0.").arg(cycle % 8);
         QCOMPARE(status->SimpleText(), notSwitched);
@@ -276,6 +277,7 @@ void TestRelaydeskFaults::unplugAndReplugWhilePolling()
             QTest::mouseClick(panel(QStringLiteral("outPanelB%1").arg(n % 8)), Qt::LeftButton);
     }
     plugger.join();
+    QTRY_VERIFY(!m_form->SwitchPending());
     board.plug(0, std::nullopt, std::nullopt); // after the last click, which may have come late
     DIO_Write1(KRTUSB_ONLY_DEVICE, 9, 0);
     m_form->Timer1Timer(m_form.get());

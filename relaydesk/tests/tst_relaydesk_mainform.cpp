@@ -184,6 +184,7 @@ void TestMainForm::selectedDeviceIsUsed()
     QCOMPARE(m_form->DrivenDevice()->index, 3);
 
     QTest::mouseClick(panel(QStringLiteral("outPanelA1")), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->SwitchPending());
     QVERIFY(!outputIsOne(m_sandbox->readDevice(3), 1));
     QVERIFY(outputIsOne(m_sandbox->readDevice(1), 1));
 }
@@ -222,12 +223,14 @@ void TestMainForm::clickWritesTaggedOutput()
     TPanel *clicked = panel(panelName);
 
     QTest::mouseClick(clicked, Qt::LeftButton);
+    QTRY_VERIFY(!m_form->SwitchPending());
     QVERIFY(clicked->Color() == Colors::clRed);
     const auto bytes = m_sandbox->readDevice(0);
     for (int other = 0; other < 16; ++other)
         QCOMPARE(outputIsOne(bytes, other), other != output);
 
     QTest::mouseClick(clicked, Qt::LeftButton);
+    QTRY_VERIFY(!m_form->SwitchPending());
     QVERIFY(clicked->Color() == Colors::clLime);
     QVERIFY(outputIsOne(m_sandbox->readDevice(0), output));
 }
@@ -286,6 +289,7 @@ void TestMainForm::failingReadKeepsColoursAndRecovers()
     createForm()->Show();
     TStatusBar *statusLine = m_form->findChild<TStatusBar *>();
     QTest::mouseClick(panel(QStringLiteral("outPanelA0")), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->SwitchPending());
     QCOMPARE(DIO_Write1(0, 12, 0), quint32(KRTUSB_OK));
     tick();
     QVERIFY(panel(QStringLiteral("outPanelA0"))->Color() == Colors::clRed);
@@ -364,12 +368,14 @@ void TestMainForm::keyboardSwitchesEveryOutput()
     for (int output = 0; output < 16; ++output) {
         edit(output)->FocusTarget()->setFocus();
         pressSwitchKey(output % 2 ? Qt::Key_Enter : Qt::Key_Return);
+        QTRY_VERIFY(!m_form->SwitchPending());
         const auto bytes = m_sandbox->readDevice(0);
         for (int other = 0; other < 16; ++other)
             QCOMPARE(outputIsOne(bytes, other), other > output);
     }
     edit(7)->FocusTarget()->setFocus();
     pressSwitchKey(Qt::Key_Return);
+    QTRY_VERIFY(!m_form->SwitchPending());
     QVERIFY(outputIsOne(m_sandbox->readDevice(0), 7));
     // An input's name box has no output to switch; typing in it is left alone.
     edit(16)->FocusTarget()->setFocus();
@@ -411,6 +417,7 @@ void TestMainForm::outputPanelsAreButtons()
             QTRY_COMPARE(QApplication::focusWidget(), p);
             QTest::keyClick(p, way == "space" ? Qt::Key_Space : Qt::Key_Return);
         }
+        QTRY_VERIFY(!m_form->SwitchPending());
         const auto bytes = m_sandbox->readDevice(0);
         for (int other = 0; other < 16; ++other)
             QCOMPARE(outputIsOne(bytes, other), other > output);
@@ -456,6 +463,7 @@ void TestMainForm::panelsTellNameAndState()
 
     // A click is told at once; a name typed since shows with the next poll.
     QTest::mouseClick(panel(QStringLiteral("outPanelA3")), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->SwitchPending());
     QCOMPARE(panel(QStringLiteral("outPanelA3"))->accessibleName(), QStringLiteral("Output 3, Valve A, de-energized"));
     edit(15)->SetText(QStringLiteral("Heater"));
     tick();

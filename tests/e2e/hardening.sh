@@ -13,16 +13,23 @@ HD_USERS=()
 
 hd_make_user() { # NAME: a fresh user with a home of their own in the work folder
   local name=$1
-  userdel -r "$name" >/dev/null 2>&1
+  hd_remove_user "$name"
   useradd --home-dir "$work/home-$name" --create-home --shell /usr/sbin/nologin --user-group "$name" ||
     return 1
   HD_USERS+=("$name")
   chmod 0755 "$work/home-$name"
 }
 
+# What a run left behind (a session bus the toolkit autolaunched as that
+# user, say) would keep userdel from removing the user.
+hd_remove_user() {
+  pkill -KILL -u "$1" >/dev/null 2>&1
+  userdel -r "$1" >/dev/null 2>&1
+}
+
 hd_remove_users() {
   local name
-  for name in "${HD_USERS[@]}"; do userdel -r "$name" >/dev/null 2>&1; done
+  for name in "${HD_USERS[@]}"; do hd_remove_user "$name"; done
 }
 
 # hd_as USER COMMAND...: runs the command as that user (root: as itself).
