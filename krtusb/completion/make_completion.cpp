@@ -26,7 +26,7 @@ std::string commandTable()
           << "# Sets _krtusb_positional (the arguments in order, an optional one in\n"
           << "# brackets) and _krtusb_options (an option that takes a value ends in \"=\")\n"
           << "# for the command named; fails for a word that is no command.\n"
-          << "_krtusb_command_spec() {\n"
+          << "_krtusb_command_shape() {\n"
           << "  case $1 in\n";
     for (const krtusb::CommandEntry &command : krtusb::kCommands) {
         table << "  " << command.name;

@@ -90,8 +90,8 @@ std::optional<int> channelOf(std::string_view number)
 
 } // namespace
 
-RemoteBoard::RemoteBoard(int32_t index, RemoteSpec spec)
-    : m_index(index), m_spec(std::move(spec)), m_token(newToken()), m_created(Clock::now())
+RemoteBoard::RemoteBoard(int32_t index, RemoteSettings settings)
+    : m_index(index), m_settings(std::move(settings)), m_token(newToken()), m_created(Clock::now())
 {
     static const int library = mosquitto_lib_init();
     (void)library;
@@ -115,16 +115,16 @@ RemoteBoard::~RemoteBoard()
         mosquitto_destroy(m_client);
 }
 
-void RemoteBoard::check(const std::vector<std::string> &words) { RemoteSpec::parse(words); }
+void RemoteBoard::check(const std::vector<std::string> &words) { RemoteSettings::parse(words); }
 
 std::unique_ptr<Backend> RemoteBoard::make(int32_t index, const std::vector<std::string> &words)
 {
-    return std::make_unique<RemoteBoard>(index, RemoteSpec::parse(words));
+    return std::make_unique<RemoteBoard>(index, RemoteSettings::parse(words));
 }
 
 std::string RemoteBoard::deviceText() const
 {
-    return "remote device " + std::to_string(m_index) + " (" + m_spec.url() + ")";
+    return "remote device " + std::to_string(m_index) + " (" + m_settings.url() + ")";
 }
 
 void RemoteBoard::setUp()
@@ -147,16 +147,17 @@ void RemoteBoard::setUp()
             board->m_libraryError = text;
         }
     });
-    if (!m_spec.user.empty()) {
-        const std::string password = m_spec.passwordFile.empty() ? std::string() : readPassword(m_spec.passwordFile);
-        mosquitto_username_pw_set(m_client, m_spec.user.c_str(),
-                                  m_spec.passwordFile.empty() ? nullptr : password.c_str());
+    if (!m_settings.user.empty()) {
+        const std::string password =
+            m_settings.passwordFile.empty() ? std::string() : readPassword(m_settings.passwordFile);
+        mosquitto_username_pw_set(m_client, m_settings.user.c_str(),
+                                  m_settings.passwordFile.empty() ? nullptr : password.c_str());
     }
-    if (m_spec.tls) {
+    if (m_settings.tls) {
         const auto orNull = [](const std::string &text) { return text.empty() ? nullptr : text.c_str(); };
-        const int code =
-            mosquitto_tls_set(m_client, orNull(m_spec.caFile), m_spec.caFile.empty() ? "/etc/ssl/certs" : nullptr,
-                              orNull(m_spec.certFile), orNull(m_spec.keyFile), nullptr);
+        const int code = mosquitto_tls_set(m_client, orNull(m_settings.caFile),
+                                           m_settings.caFile.empty() ? "/etc/ssl/certs" : nullptr,
+                                           orNull(m_settings.certFile), orNull(m_settings.keyFile), nullptr);
         if (code != MOSQ_ERR_SUCCESS)
             throw std::runtime_error("TLS files cannot be used (cafile, certfile, keyfile): " + reason(code));
     }
@@ -182,7 +183,7 @@ void RemoteBoard::run()
             m_libraryError.clear();
             m_refusal.clear();
         }
-        int code = mosquitto_connect(m_client, m_spec.host.c_str(), m_spec.port, remote::kKeepAliveSeconds);
+        int code = mosquitto_connect(m_client, m_settings.host.c_str(), m_settings.port, remote::kKeepAliveSeconds);
         while (code == MOSQ_ERR_SUCCESS && !m_finishing)
             code = mosquitto_loop(m_client, kLoopTimeoutMs, 1);
         if (m_finishing)
@@ -226,7 +227,7 @@ void RemoteBoard::onConnect(int code)
         m_refusal = mosquitto_connack_string(code);
         return;
     }
-    const std::string base = m_spec.base;
+    const std::string base = m_settings.base;
     for (const std::string &filter :
          {base + "/availability", base + "/info", base + "/output/+/state", base + "/input/+/state",
           base + std::string(remote::kAlive), base + std::string(remote::kReply) + m_token})
@@ -243,7 +244,8 @@ void RemoteBoard::onConnect(int code)
 void RemoteBoard::onMessage(const mosquitto_message &message)
 {
     const std::string_view topic(message.topic);
-    if (topic.size() <= m_spec.base.size() + 1 || !topic.starts_with(m_spec.base) || topic[m_spec.base.size()] != '/')
+    if (topic.size() <= m_settings.base.size() + 1 || !topic.starts_with(m_settings.base)
+        || topic[m_settings.base.size()] != '/')
         return;
     const std::string_view payload(static_cast<const char *>(message.payload),
                                    static_cast<std::size_t>(std::max(0, message.payloadlen)));
@@ -252,7 +254,7 @@ void RemoteBoard::onMessage(const mosquitto_message &message)
     // from before, shows that it is running.
     if (!message.retain)
         m_lastAlive = Clock::now();
-    received(topic.substr(m_spec.base.size()), payload);
+    received(topic.substr(m_settings.base.size()), payload);
     m_changed.notify_all();
 }
 
@@ -320,7 +322,7 @@ void RemoteBoard::askClock()
     if (!m_connected || (m_clockAsked != 0 && remote::monotonicMicroseconds() - m_clockAsked < kClockRetryUs))
         return;
     m_clockAsked = remote::monotonicMicroseconds();
-    const std::string topic = m_spec.base + std::string(remote::kClock);
+    const std::string topic = m_settings.base + std::string(remote::kClock);
     mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(m_token.size()), m_token.data(), kCommandQos,
                       false);
 }
@@ -409,7 +411,7 @@ void RemoteBoard::writeOutput(int32_t, int32_t output, bool level)
                                      remote::monotonicMicroseconds() + m_clock->offset + left - m_clock->uncertainty
                                          - kDeadlineMarginUs};
     const std::string payload = remote::formatSet(request);
-    const std::string topic = m_spec.base + std::string(remote::kSet);
+    const std::string topic = m_settings.base + std::string(remote::kSet);
     const int code = mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
                                        payload.data(), kCommandQos, false);
     if (code != MOSQ_ERR_SUCCESS)
@@ -447,7 +449,7 @@ DeviceDetails RemoteBoard::details(int32_t)
             0,
             m_inputs,
             KRTUSB_KIND_REMOTE,
-            (m_identity ? "board ID " + m_identity->serial + " on " : std::string("on ")) + m_spec.url()};
+            (m_identity ? "board ID " + m_identity->serial + " on " : std::string("on ")) + m_settings.url()};
 }
 
 void RemoteBoard::unsupported(const char *what) const

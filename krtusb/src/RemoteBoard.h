@@ -2,7 +2,7 @@
 
 #include "Backend.h"
 #include "RemoteProtocol.h"
-#include "RemoteSpec.h"
+#include "RemoteSettings.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,13 +35,11 @@ public:
     static constexpr auto kConfirmTimeout = std::chrono::seconds(2);
     static constexpr auto kFirstWordWait = std::chrono::seconds(2);
 
-    RemoteBoard(int32_t index, RemoteSpec spec);
+    RemoteBoard(int32_t index, RemoteSettings settings);
     ~RemoteBoard() override;
 
     static void check(const std::vector<std::string> &words);
     static std::unique_ptr<Backend> make(int32_t index, const std::vector<std::string> &words);
-
-    const RemoteSpec &spec() const { return m_spec; }
 
     uint32_t attachedMask() override;
     Identity identify(int32_t index) override;
@@ -84,7 +82,7 @@ private:
     std::string deviceText() const;
 
     const int32_t m_index;
-    const RemoteSpec m_spec;
+    const RemoteSettings m_settings;
     const std::string m_token;
     const std::chrono::steady_clock::time_point m_created;
     mosquitto *m_client = nullptr;

@@ -1,6 +1,6 @@
 // The configuration file, the state file and where it lives.
 #include "BoardError.h"
-#include "RemoteSpec.h"
+#include "RemoteSettings.h"
 #include "Checksum.h"
 #include "ConfigParser.h"
 #include "DeviceCallChecks.h"
@@ -290,9 +290,9 @@ void TestKrtusbFiles::remoteLinesAreRead()
     QVERIFY(!board.devices[3]);
     QVERIFY(board.others[3]);
     QCOMPARE(board.others[3]->keyword, "remote");
-    const RemoteSpec spec = RemoteSpec::parse(board.others[3]->words);
-    QCOMPARE(QString::fromStdString(spec.url()), url);
-    QCOMPARE(spec.tls, tls);
+    const RemoteSettings settings = RemoteSettings::parse(board.others[3]->words);
+    QCOMPARE(QString::fromStdString(settings.url()), url);
+    QCOMPARE(settings.tls, tls);
     // The virtual board does not count it among its devices.
     QCOMPARE(board.attachedMask(), 1u);
 }

@@ -9,7 +9,7 @@ namespace krtusb {
 // cafile=PATH certfile=PATH keyfile=PATH]" line of the board configuration:
 // the board a bridge serves under BASE on that broker. mqtts:// or a CA
 // file makes the connection TLS.
-struct RemoteSpec
+struct RemoteSettings
 {
     std::string host;
     int port = 1883;
@@ -22,12 +22,12 @@ struct RemoteSpec
     std::string keyFile;
 
     // Throws std::invalid_argument naming the word that is wrong.
-    static RemoteSpec parse(const std::vector<std::string> &words);
+    static RemoteSettings parse(const std::vector<std::string> &words);
 
     // "mqtt://host:port/base", for messages.
     std::string url() const;
 
-    bool operator==(const RemoteSpec &) const = default;
+    bool operator==(const RemoteSettings &) const = default;
 };
 
 } // namespace krtusb
