@@ -108,6 +108,12 @@ private slots:
         QTest::newRow("unknown property")
             << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Colour": 1}}])")
             << QStringList{"P1", "Colour"};
+        QTest::newRow("unknown entry") << QByteArray(R"([{"class": "TPanel", "name": "P1", "propertys": {"Left": 1}}])")
+                                       << QStringList{"P1", "unknown entry", "propertys"};
+        // Made Latin-1, the name would read "Left?"; it must not pass for a property.
+        QTest::newRow("property name beyond Latin-1")
+            << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Left\u0100": 1}}])")
+            << QStringList{"P1", "no such property"};
         QTest::newRow("unknown enum value")
             << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"BevelOuter": "bvDeep"}}])")
             << QStringList{"P1", "BevelOuter", "bvDeep"};
