@@ -1,3 +1,4 @@
+#include "FindComponent.h"
 #include "FormReader.h"
 #include "StandardClasses.h"
 #include "TApplication.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 
 class TTestForm : public TForm
@@ -97,6 +99,54 @@ private slots:
         QVERIFY(form.Menu());
         QCOMPARE(form.Menu()->Items()->Count(), 1);
         QCOMPARE(form.Menu()->Items()->Items(0)->Items(0)->Caption(), QString("E&xit"));
+    }
+
+    // Code finds the components it uses by name and class, one at a time
+    // or from an index of one class; a missing one names the window, the
+    // class and the name.
+    void componentsFoundByNameAndClass_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<QString>("found"); // the component's own name, or empty for an error
+        QTest::newRow("outer panel") << "Outer" << true << "Outer";
+        QTest::newRow("nested label") << "Inner" << false << "Inner";
+        QTest::newRow("nested panel") << "Deep" << true << "Deep";
+        QTest::newRow("label asked for as a panel") << "Inner" << true << "";
+        QTest::newRow("name in another case") << "outer" << true << "";
+        QTest::newRow("no such name") << "Nowhere" << false << "";
+    }
+
+    void componentsFoundByNameAndClass()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, panel);
+        QFETCH(QString, found);
+        const QString path = write("find.json", R"({"class": "TTestForm", "name": "Form7", "children": [
+            {"class": "TPanel", "name": "Outer", "children": [
+              {"class": "TLabel", "name": "Inner"},
+              {"class": "TPanel", "name": "Deep"}]}]})");
+        TTestForm form;
+        FormReader::load(&form, path);
+        const auto lookUps = [&]() -> QList<std::function<QObject *()>> {
+            if (panel) {
+                const ComponentsOf<TPanel> panels(&form);
+                return {[&] { return FindComponent<TPanel>(&form, name); }, [=] { return panels[name]; }};
+            }
+            const ComponentsOf<TLabel> labels(&form);
+            return {[&] { return FindComponent<TLabel>(&form, name); }, [=] { return labels[name]; }};
+        }();
+        for (const auto &lookUp : lookUps) {
+            try {
+                QObject *component = lookUp();
+                QCOMPARE(component->objectName(), found);
+            } catch (const FormError &e) {
+                QVERIFY2(found.isEmpty(), e.what());
+                const QString text = QString::fromUtf8(e.what());
+                for (const QString &mention : {QStringLiteral("Form7"), QString(panel ? "TPanel" : "TLabel"), name})
+                    QVERIFY2(text.contains(mention), qPrintable(text));
+            }
+        }
     }
 
     void faultsNameFileObjectAndProperty_data()
