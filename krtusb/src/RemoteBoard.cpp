@@ -1,8 +1,8 @@
 #include "RemoteBoard.h"
 
 #include "BoardError.h"
-#include "MqttLibrary.h"
 #include "Device.h"
+#include "MqttLibrary.h"
 #include "NumberText.h"
 #include "UniqueFd.h"
 #include "krtusb/krtusb.h"
