@@ -27,6 +27,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A class's property of a name, looked up once per class and name: a
+// layout names the same few properties on dozens of controls of a class.
+// Components are made on the main thread only. An invalid property for a
+// name that is none.
+QMetaProperty propertyNamed(const QMetaObject *meta, const QString &name)
+{
+    static QHash<const QMetaObject *, QHash<QString, QMetaProperty>> known;
+    QHash<QString, QMetaProperty> &ofClass = known[meta];
+    const auto found = ofClass.constFind(name);
+    if (found != ofClass.cend())
+        return *found;
+    // An exact match: no property is spelt with the '?' that stands for a
+    // character beyond Latin-1.
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    if (index < 0)
+        return QMetaProperty(); // not kept: the names of bad data are not bounded
+    return *ofClass.insert(name, meta->property(index));
+}
+
 struct PendingReference
 {
     QObject *object;
@@ -175,29 +194,26 @@ void Loader::applyProperties(QObject *object, const QJsonObject &properties)
     // after the others are written, as a bad value among them comes first.
     struct Write
     {
-        int index;
+        QMetaProperty property;
         QJsonValue value;
     };
     const QMetaObject *meta = object->metaObject();
     QVarLengthArray<Write, 16> writes;
     QString unknown;
     for (auto it = properties.begin(); it != properties.end(); ++it) {
-        const QString key = it.key();
-        // An exact match: no property is spelt with the '?' that stands for
-        // a character beyond Latin-1.
-        const int index = meta->indexOfProperty(key.toLatin1().constData());
-        if (index >= 0)
-            writes.append({index, it.value()});
+        const QMetaProperty property = propertyNamed(meta, it.key());
+        if (property.isValid())
+            writes.append({property, it.value()});
         else if (unknown.isEmpty())
-            unknown = key;
+            unknown = it.key();
     }
-    std::sort(writes.begin(), writes.end(), [](const Write &a, const Write &b) { return a.index < b.index; });
+    std::sort(writes.begin(), writes.end(),
+              [](const Write &a, const Write &b) { return a.property.propertyIndex() < b.property.propertyIndex(); });
     for (const Write &write : writes) {
-        const QMetaProperty property = meta->property(write.index);
         try {
-            writeValue(object, property, write.value);
+            writeValue(object, write.property, write.value);
         } catch (const std::exception &e) {
-            fail(object, QString::fromLatin1(property.name()), QString::fromUtf8(e.what()));
+            fail(object, QString::fromLatin1(write.property.name()), QString::fromUtf8(e.what()));
         }
     }
     if (!unknown.isEmpty())

@@ -101,6 +101,39 @@ private slots:
         QCOMPARE(form.Menu()->Items()->Items(0)->Items(0)->Caption(), QString("E&xit"));
     }
 
+    // Property names repeat across classes at different places in each;
+    // every control gets its own class's property, in the first window
+    // read and in the next.
+    void samePropertyNamesOnSeveralClasses()
+    {
+        const QString path = write("names.json", R"({"class": "TTestForm", "name": "Form8", "children": [
+            {"class": "TPanel", "name": "P1", "properties": {"Caption": "panel", "Left": 3, "Color": "clRed"}},
+            {"class": "TLabel", "name": "L1", "properties": {"Caption": "label", "Left": 4, "AutoSize": false}},
+            {"class": "TButton", "name": "B1", "properties": {"Caption": "button", "Left": 5, "Default": true}},
+            {"class": "TPanel", "name": "P2", "properties": {"Caption": "second", "Left": 6}}]})");
+        for (int round = 0; round < 2; ++round) {
+            TTestForm form;
+            FormReader::load(&form, path);
+            const auto *p1 = form.findChild<TPanel *>("P1");
+            const auto *l1 = form.findChild<TLabel *>("L1");
+            const auto *b1 = form.findChild<TButton *>("B1");
+            const auto *p2 = form.findChild<TPanel *>("P2");
+            QCOMPARE(p1->Caption(), QString("panel"));
+            QCOMPARE(p1->Color(), Colors::clRed);
+            QCOMPARE(l1->Caption(), QString("label"));
+            QVERIFY(!l1->AutoSize());
+            QCOMPARE(b1->Caption(), QString("button"));
+            QVERIFY(b1->Default());
+            QCOMPARE(p2->Caption(), QString("second"));
+            QCOMPARE(QList<int>({p1->x(), l1->x(), b1->x(), p2->x()}), QList<int>({3, 4, 5, 6}));
+        }
+        // A name one class has is no property of another.
+        const QString bad = write("names-bad.json", R"({"class": "TTestForm", "name": "Form8", "children": [
+            {"class": "TLabel", "name": "L2", "properties": {"Color": "clRed"}}]})");
+        const QString text = errorOf(bad);
+        QVERIFY2(text.contains("L2") && text.contains("Color") && text.contains("no such property"), qPrintable(text));
+    }
+
     // Code finds the components it uses by name and class, one at a time
     // or from an index of one class; a missing one names the window, the
     // class and the name.
