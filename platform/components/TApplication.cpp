@@ -18,7 +18,8 @@ constexpr int kMaxPendingErrors = 3;
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
-    : QApplication(PlatformStart::guard(argc), argv), m_idleMoments(new IdleDetector(this))
+    : QApplication(PlatformStart::guard(argc), argv),
+      m_placesWindows(!platformName().startsWith(QLatin1String("wayland"))), m_idleMoments(new IdleDetector(this))
 {
     PlatformStart::confirm();
     setQuitOnLastWindowClosed(false);
