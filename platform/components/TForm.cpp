@@ -39,6 +39,8 @@ TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_owner(owner), m_cl
 
 TForm::~TForm()
 {
+    // A form that goes is neither activated nor deactivated any more.
+    disconnect(m_keyboardWatch);
     if (InWindowFrame *frame = m_inWindow) {
         frame->hide();
         frame->deleteLater();
@@ -395,8 +397,9 @@ void TForm::goInWindow()
         return;
     // The owner's size is no anchor for it any more than for a window.
     m_owner->removeEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { activeInWindow(now && (now == this || isAncestorOf(now))); });
+    m_keyboardWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        activeInWindow(now && (now == this || isAncestorOf(now)));
+    });
 }
 
 void TForm::activeInWindow(bool active)

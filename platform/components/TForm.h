@@ -170,6 +170,7 @@ private:
     bool m_mayGoInWindow = false;
     QPointer<InWindowFrame> m_inWindow;
     bool m_activeInWindow = false;
+    QMetaObject::Connection m_keyboardWatch;
     QWidget *m_client;
     QMenuBar *m_menuBar = nullptr;
     TMainMenu *m_menu = nullptr;
