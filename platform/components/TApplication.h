@@ -77,7 +77,6 @@ private:
     bool idleWorkDue() const;
     void runIdleWork();
     void showPendingErrors();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPointer<TForm> m_mainForm;
     bool m_placesWindows;

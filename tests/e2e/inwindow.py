@@ -3,8 +3,8 @@
 the keyboard: its title bar is a solid band of the style's highlight colour,
 its frame a one-pixel outline around a four-pixel border.
 
-Usage: inwindow.py SHOT [LEFT TOP RIGHT BOTTOM]
-Prints "LEFT TOP RIGHT BOTTOM TITLE_HEIGHT" of the whole frame (right and
+Usage: inwindow.py SHOT [LEFT TOP RIGHT BOTTOM [SCALE]]
+SCALE is the screen pixels per layout pixel (default 1). Prints "LEFT TOP RIGHT BOTTOM TITLE_HEIGHT" of the whole frame (right and
 bottom outside) within the given part of the screenshot; status 1 when none
 shows there.
 """
@@ -36,6 +36,7 @@ def main():
     left, top, right, bottom = (0, 0, image.width, image.height)
     if len(sys.argv) >= 6:
         left, top, right, bottom = (int(v) for v in sys.argv[2:6])
+    border = BORDER * (int(sys.argv[6]) if len(sys.argv) >= 7 else 1)
     pixels = image.load()
     runs = {}
     for y in range(top, bottom):
@@ -51,12 +52,12 @@ def main():
     title_left, title_right = runs[first]
     if last - first < 10 or runs[last] != (title_left, title_right):
         return 1
-    frame_left, frame_top = title_left - BORDER, first - BORDER
+    frame_left, frame_top = title_left - border, first - border
     outline = pixels[frame_left, last + 1]
     frame_bottom = last + 1
     while frame_bottom < image.height and pixels[frame_left, frame_bottom] == outline:
         frame_bottom += 1
-    print(frame_left, frame_top, title_right + BORDER, frame_bottom, last - first + 1)
+    print(frame_left, frame_top, title_right + border, frame_bottom, last - first + 1)
     return 0
 
 

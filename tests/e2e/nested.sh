@@ -10,6 +10,8 @@
 source "$here/settings.sh"
 # shellcheck source=tests/e2e/relaydesk.sh
 source "$here/relaydesk.sh"
+# shellcheck source=tests/e2e/hidpi.sh
+source "$here/hidpi.sh"
 # shellcheck disable=SC2034  # read by run.sh; settings.sh asks for a larger one
 RUN_SCREEN=1280x1024x24
 NW_SOCKET=varn-e2e-x11
@@ -91,7 +93,7 @@ nw_frame() {
   local left top right bottom
   read -r left top right bottom < <(nw_inside Setup) || return 1
   xs_screenshot "$work/nw-frame.png" &&
-    /usr/bin/python3 "$here/inwindow.py" "$work/nw-frame.png" "$left" "$top" "$right" "$bottom"
+    /usr/bin/python3 "$here/inwindow.py" "$work/nw-frame.png" "$left" "$top" "$right" "$bottom" "${nw_scale:-1}"
 }
 
 nw_frame_shows() { nw_frame >/dev/null; }
@@ -245,6 +247,38 @@ nw_settings_in_use() {
   check "Options > USB Connector by keyboard opens its popup in its place" eventually 30 nw_frame_is "$usb"
   xs_screenshot "$work/wayland-menu-popup.png"
   check "settings on the nested compositor ends on request" pl_ends_by_request "$pl_pid"
+  nw_hidpi
+}
+
+# The board guide at scale factor 2 in the 1200 x 900 output, which cannot
+# hold the board: it scrolls below the header line, and every circle,
+# scrolled into view, opens its popup inside the main window when hovered
+# and closes it when left.
+nw_hidpi() {
+  echo "-- settings on the Wayland compositor at scale factor 2"
+  local nw_scale=2 help left top right bottom name
+  WAYLAND_DISPLAY=$NW_SOCKET QT_SCALE_FACTOR=2 pl_run settings wayland
+  require "at scale 2 the help window shows inside the main window" eventually 60 nw_frame_shows
+  help=$(nw_frame)
+  xs_screenshot "$work/wayland-hidpi-help.png"
+  check "at scale 2 the help window is centred over the main window" nw_frame_centred "$help"
+  read -r left top right bottom _ <<<"$help"
+  # Start, in the middle of the bottom row.
+  nw_click $(((left + right) / 2)) $((bottom - 50))
+  require "at scale 2 Start opens the first popup" eventually 30 nw_frame_moved "$help"
+  xdotool key --clearmodifiers Escape
+  require "Esc closes it" eventually 30 nw_no_frame
+  read -r st_x st_y right bottom < <(nw_inside Setup)
+  st_width=$((right - st_x)) st_height=$((bottom - st_y)) hd_percent=200
+  require "the board shows below the header line" eventually 20 hd_measure_top
+  check "the window cannot hold the whole board" hd_view_too_small
+  local hd_at=top hd_open=nw_frame_shows hd_closed=nw_no_frame
+  for name in input filter data power usb dcin led; do
+    check "at scale 2 the '${HD_TITLE[$name]}' circle, scrolled into view, opens its popup and closes it" \
+      hd_hover_opens "$name"
+  done
+  xs_screenshot "$work/wayland-hidpi.png"
+  check "settings at scale 2 ends on request" pl_ends_by_request "$pl_pid"
 }
 
 # The USB panel's laid-out place (-112, 512) moved as far as the photograph
