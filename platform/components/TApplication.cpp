@@ -22,6 +22,12 @@ TApplication::TApplication(int &argc, char **argv)
       m_placesWindows(!platformName().startsWith(QLatin1String("wayland"))), m_idleMoments(new IdleDetector(this))
 {
     PlatformStart::confirm();
+    // A form asks for its native window early (its frame is read from it).
+    // For a form with an owner the toolkit would then give every control of
+    // the owner a native window too. Those sit at rounded device offsets, and
+    // at a fractional scale the toolkit's copy to them misses their last row
+    // or column, leaving there what a closed window had covered.
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     setQuitOnLastWindowClosed(false);
     setStyle(new AppStyle);
     // Ten seconds, as the common desktops wait before a cursor stops blinking.
