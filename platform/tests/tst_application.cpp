@@ -140,6 +140,30 @@ private slots:
         Application()->SetMainForm(nullptr);
     }
 
+    // A control that covers the whole client area (a board larger than the
+    // window, say) leaves the client area nothing to paint: the window's
+    // first frame still counts.
+    void idleFollowsAFirstFrameThatCoversTheClientArea()
+    {
+        TForm form;
+        auto *cover = new QWidget(form.ClientArea());
+        cover->setAttribute(Qt::WA_OpaquePaintEvent);
+        cover->setAutoFillBackground(true);
+        form.SetBounds(0, 0, 300, 200);
+        cover->setGeometry(-10, -10, 400, 300);
+        cover->show();
+        Application()->SetMainForm(&form);
+        int idles = 0;
+        Application()->SetOnIdle([&](QObject *, bool &) {
+            ++idles;
+            Application()->SetOnIdle({});
+        });
+        form.Show();
+        IdleLoop::run(100);
+        QCOMPARE(idles, 1);
+        Application()->SetMainForm(nullptr);
+    }
+
     // The themed icon is looked up only once the main window has painted:
     // searching the theme must not delay its first frame. Then the idle
     // moments stop, as nothing is left to do at them.

@@ -67,6 +67,8 @@ hd_view_height() { echo $((st_y + st_height - hd_top_y)); }
 
 # hd_hover_opens NAME: brings the circle into view, points at its middle
 # and sees its popup; then points at the white margin and sees it close.
+# hd_open and hd_closed name the checks (given the popup's title) that see
+# a popup open and closed; X11 windows by title unless set.
 hd_hover_opens() {
   local name=$1 title=${HD_TITLE[$1]} left top width height middle board_top
   read -r left top width height <<<"${ST_CIRCLE[$name]}"
@@ -79,13 +81,13 @@ hd_hover_opens() {
     board_top=$((st_y + st_height - $(hd_px 615)))
   fi
   xdotool mousemove --sync $((hd_board_x + $(hd_px $((left + width / 2))))) $((board_top + middle))
-  eventually 10 st_popup_open "$title" || { echo "       '$title' did not open"; return 1; }
+  eventually 10 "${hd_open:-st_popup_open}" "$title" || { echo "       '$title' did not open"; return 1; }
   # The white margin on the side away from the circle, where its popup does
   # not lie.
   local margin_x=$((st_x + 10))
   ((left + width / 2 < 300)) && margin_x=$((st_x + st_width - 10))
   xdotool mousemove --sync "$margin_x" $((hd_top_y + 100))
-  eventually 10 st_popup_closed "$title" || { echo "       '$title' stayed open"; return 1; }
+  eventually 10 "${hd_closed:-st_popup_closed}" "$title" || { echo "       '$title' stayed open"; return 1; }
 }
 
 # hd_margins_shot FILE: the white margins left and right of the board,
