@@ -64,17 +64,25 @@ Outcome query(int32_t index, Identity &identity)
     char name[kCapacity];
     uint32_t nameSize = kCapacity;
     uint32_t productId = 0;
-    const Outcome outcome = outcomeOf(QueryDeviceInfo(index, &productId, &nameSize, name, nullptr, nullptr));
+    char serial[64];
+    uint32_t serialSize = sizeof serial - 1;
+    // Both from one call where the library has it: a window checks its
+    // board at every poll.
+    using Both = uint32_t (*)(int32_t, uint32_t *, uint32_t *, char *, uint32_t *, char *);
+    static const auto both = extraCall<Both>("KRTUSB_DeviceIdentity");
+    const Outcome outcome = outcomeOf(both ? both(index, &productId, &nameSize, name, &serialSize, serial)
+                                           : QueryDeviceInfo(index, &productId, &nameSize, name, nullptr, nullptr));
     if (!outcome.ok())
         return outcome;
     // A count beyond the buffer would read past it.
     identity = {index, productId, std::string(name, std::min(nameSize, kCapacity)), {}};
-    using Call = uint32_t (*)(int32_t, uint32_t *, char *);
-    static const auto serial = extraCall<Call>("KRTUSB_DeviceSerial");
-    char text[64];
-    uint32_t size = sizeof text - 1;
-    if (serial && serial(index, &size, text) == KRTUSB_OK)
-        identity.serial.assign(text, std::min<uint32_t>(size, sizeof text - 1));
+    if (!both) {
+        using Call = uint32_t (*)(int32_t, uint32_t *, char *);
+        static const auto serialCall = extraCall<Call>("KRTUSB_DeviceSerial");
+        if (!serialCall || serialCall(index, &serialSize, serial) != KRTUSB_OK)
+            serialSize = 0;
+    }
+    identity.serial.assign(serial, std::min<uint32_t>(serialSize, sizeof serial - 1));
     return outcome;
 }
 

@@ -48,9 +48,16 @@ void BackendTable::refresh()
             if (backend)
                 new std::shared_ptr<Backend>(std::move(backend));
         m_lines = {};
+        m_seen = {};
         m_forked = false;
     }
     const Board &config = m_config.current();
+    // Every call comes here: the lines are compared only when the
+    // configuration was read afresh.
+    const Seen seen{&config, m_config.loads()};
+    if (seen == m_seen)
+        return;
+    m_seen = seen;
     for (int i = 0; i < kSlotCount; ++i) {
         if (config.others[i] == m_lines[i])
             continue;

@@ -40,8 +40,17 @@ private:
     // Follows the configuration; called with m_mutex held.
     void refresh();
 
+    // The configuration the lines were last taken from.
+    struct Seen
+    {
+        const Board *board = nullptr;
+        unsigned loads = 0;
+        bool operator==(const Seen &) const = default;
+    };
+
     std::mutex m_mutex;
     ConfigSource m_config;
+    Seen m_seen;
     std::shared_ptr<VirtualBoard> m_virtual = std::make_shared<VirtualBoard>();
     std::array<std::optional<BackendLine>, kSlotCount> m_lines;
     std::array<std::shared_ptr<Backend>, kSlotCount> m_others;

@@ -88,6 +88,7 @@ void ConfigSource::load(const std::string &path, const FileStamp &stamp)
     m_path = path;
     m_stamp = stamp;
     m_error.reset();
+    ++m_loads;
     try {
         const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         struct stat info;

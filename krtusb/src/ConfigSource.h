@@ -20,6 +20,9 @@ public:
 
     // Throws BoardError(KRTUSB_ERR_CONFIG) when the file is missing or bad.
     const Board &current();
+    // Counts the loads of a file: the same board at the same address with
+    // the same count is the same configuration as before.
+    unsigned loads() const { return m_loads; }
 
     // The file in use, or a note that the built-in board is used.
     static std::string description();
@@ -40,6 +43,7 @@ private:
     FileStamp m_stamp;
     Board m_board;
     std::optional<BoardError> m_error;
+    unsigned m_loads = 0;
 };
 
 } // namespace krtusb

@@ -5,10 +5,12 @@
 #include "krtusb/krtusb.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -28,6 +30,13 @@ BoardError accessError(const std::string &path, const char *what)
 
 // What setThreadLockWait set for this thread.
 thread_local std::chrono::milliseconds threadLockWait = StateFile::kLockDeadline;
+
+// Counts the forks this process descends through, so that a descriptor
+// opened before one is told apart without asking the kernel for the pid at
+// every call.
+std::atomic<unsigned> forkCount{0};
+[[maybe_unused]] const bool forksCounted =
+    (::pthread_atfork(nullptr, nullptr, [] { forkCount.fetch_add(1, std::memory_order_relaxed); }), true);
 
 } // namespace
 
@@ -87,11 +96,12 @@ void StateFile::lock(int operation)
     for (int round = 0; round < 3; ++round) {
         // A forked child shares the parent's open file, and with it the
         // parent's lock: it must have its own.
-        if (!m_fd.valid() || m_path != where.file() || m_owner != ::getpid()) {
+        const unsigned forks = forkCount.load(std::memory_order_relaxed);
+        if (!m_fd.valid() || m_path != where.file() || m_openedAfterForks != forks) {
             m_fd.reset();
             m_path = where.file();
             m_fd = where.open();
-            m_owner = ::getpid();
+            m_openedAfterForks = forks;
         }
         takeLockWithinDeadline(operation);
         struct stat info;
@@ -113,7 +123,9 @@ void StateFile::takeLockWithinDeadline(int operation)
     // flock cannot wait with a limit: try again and again, sleeping a little
     // longer each time. A holder that is stopped or hung leaves the file as
     // it is; while writers keep changing it the board is busy, not stuck,
-    // and the wait goes on.
+    // and the wait goes on. A free file is taken at once, without the clock.
+    if (::flock(m_fd.get(), operation | LOCK_NB) == 0)
+        return;
     const auto start = std::chrono::steady_clock::now();
     auto deadline = start + kLockDeadline;
     auto lastChange = modificationTime();
@@ -176,14 +188,16 @@ Board StateFile::load(const Board &powerOn) const
     const std::vector<uint8_t> bytes = readBytes();
     if (bytes.empty())
         return powerOn;
-    const Board board = decodeBoard(bytes, static_cast<uint64_t>(m_lockedSize), m_path);
+    Board board = decodeBoard(bytes, static_cast<uint64_t>(m_lockedSize), m_path);
     // Another configuration's board is kept: taking it over is the person's choice.
     if (board.configSource != powerOn.configSource)
         throw BoardError(KRTUSB_ERR_OTHER_CONFIG,
                          "state file " + m_path + " holds the board of " + board.configText()
                              + ", but this program uses " + powerOn.configText());
     // The same file edited describes the board afresh.
-    return board.configIdentity == powerOn.configIdentity ? board : powerOn;
+    if (board.configIdentity != powerOn.configIdentity)
+        return powerOn;
+    return board;
 }
 
 void StateFile::store(const Board &board) const

@@ -57,8 +57,8 @@ private:
 
     UniqueFd m_fd;
     std::string m_path;
-    pid_t m_owner = 0;
-    off_t m_lockedSize = 0; // size of the file when the lock was taken
+    unsigned m_openedAfterForks = 0; // a child of fork() must open its own
+    off_t m_lockedSize = 0;          // size of the file when the lock was taken
 };
 
 } // namespace krtusb

@@ -75,6 +75,19 @@ template <std::size_t N> void copyTerminated(const std::string &text, char (&to)
     copyText(text.substr(0, N - 1), to, N);
 }
 
+uint32_t identifyAt(int32_t index, krtusb::Identity &identity) noexcept
+{
+    return onDevice(index, [&](krtusb::Backend &backend, int32_t concrete) { identity = backend.identify(concrete); });
+}
+
+// Writes text as the name is written: cut to *size, the count back in
+// *size, 0 after a failed call. Either pointer may be null.
+void giveText(uint32_t status, const std::string &text, uint32_t *size, char *to)
+{
+    if (size)
+        *size = status == KRTUSB_OK && to ? copyText(text, to, *size) : 0;
+}
+
 uint32_t failed(uint32_t status, const std::string &text)
 {
     lastError = {status, text};
@@ -96,14 +109,11 @@ uint32_t QueryDeviceInfo(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSiz
                          void *pCounters)
 {
     krtusb::Identity identity{};
-    const uint32_t status =
-        onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) { identity = backend.identify(index); });
+    const uint32_t status = identifyAt(DeviceIndex, identity);
     // Callers that ignore the status must not take a stale capacity for a name length.
     if (pPID)
         *pPID = status == KRTUSB_OK ? identity.productId : 0;
-    if (pNameSize) {
-        *pNameSize = status == KRTUSB_OK && pName ? copyText(identity.name, pName, *pNameSize) : 0;
-    }
+    giveText(status, identity.name, pNameSize, pName);
     if (status == KRTUSB_OK) {
         const uint32_t dioBytes = KRTUSB_DIO_BYTES;
         const uint32_t counters = 0;
@@ -184,9 +194,20 @@ uint32_t KRTUSB_DeviceSerial(int32_t DeviceIndex, uint32_t *pSerialSize, char *p
     if (!pSerialSize || !pSerial)
         return failed(KRTUSB_ERR_NULL_POINTER, "KRTUSB_DeviceSerial: a pointer is null");
     krtusb::Identity identity{};
-    const uint32_t status =
-        onDevice(DeviceIndex, [&](krtusb::Backend &backend, int32_t index) { identity = backend.identify(index); });
-    *pSerialSize = status == KRTUSB_OK ? copyText(identity.serial, pSerial, *pSerialSize) : 0;
+    const uint32_t status = identifyAt(DeviceIndex, identity);
+    giveText(status, identity.serial, pSerialSize, pSerial);
+    return status;
+}
+
+uint32_t KRTUSB_DeviceIdentity(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSize, char *pName,
+                               uint32_t *pSerialSize, char *pSerial)
+{
+    krtusb::Identity identity{};
+    const uint32_t status = identifyAt(DeviceIndex, identity);
+    if (pPID)
+        *pPID = status == KRTUSB_OK ? identity.productId : 0;
+    giveText(status, identity.name, pNameSize, pName);
+    giveText(status, identity.serial, pSerialSize, pSerial);
     return status;
 }
 

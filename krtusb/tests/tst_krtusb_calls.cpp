@@ -47,6 +47,8 @@ private slots:
     void queryCutsNameToCapacity_data();
     void queryCutsNameToCapacity();
     void queryAcceptsNullPointers();
+    void identityIsQueryAndSerialInOneCall_data();
+    void identityIsQueryAndSerialInOneCall();
     void indexOutOfRangeFails_data();
     void indexOutOfRangeFails();
     void maskFollowsConfiguration();
@@ -138,6 +140,47 @@ void TestKrtusbCalls::queryAcceptsNullPointers()
     QCOMPARE(QueryDeviceInfo(0, nullptr, nullptr, nullptr, &dioBytes, &counters), 0u);
     QCOMPARE(dioBytes, 4u);
     QCOMPARE(counters, 0u);
+}
+
+void TestKrtusbCalls::identityIsQueryAndSerialInOneCall_data()
+{
+    QTest::addColumn<int32_t>("index");
+    QTest::addColumn<uint32_t>("capacity");
+    QTest::newRow("with a serial number") << 0 << 64u;
+    QTest::newRow("without one") << 1 << 64u;
+    QTest::newRow("the only device") << int32_t(KRTUSB_ONLY_DEVICE) << 64u;
+    QTest::newRow("cut to a small capacity") << 0 << 3u;
+}
+
+void TestKrtusbCalls::identityIsQueryAndSerialInOneCall()
+{
+    QFETCH(int32_t, index);
+    QFETCH(uint32_t, capacity);
+    m_files->useConfig(index == KRTUSB_ONLY_DEVICE ? "device 4 pid=0x8013 name=Bench serial=B-7\n"
+                                                   : "device 0 pid=0x8012 name=Left serial=VA-0001\ndevice 1\n");
+    uint32_t pid = 0;
+    uint32_t nameSize = capacity;
+    char name[64] = {};
+    uint32_t serialSize = capacity;
+    char serial[64] = {};
+    QCOMPARE(KRTUSB_DeviceIdentity(index, &pid, &nameSize, name, &serialSize, serial), 0u);
+
+    uint32_t expectedPid = 0;
+    uint32_t expectedNameSize = capacity;
+    char expectedName[64] = {};
+    QCOMPARE(QueryDeviceInfo(index, &expectedPid, &expectedNameSize, expectedName, nullptr, nullptr), 0u);
+    uint32_t expectedSerialSize = capacity;
+    char expectedSerial[64] = {};
+    QCOMPARE(KRTUSB_DeviceSerial(index, &expectedSerialSize, expectedSerial), 0u);
+
+    QCOMPARE(pid, expectedPid);
+    QCOMPARE(QByteArray(name, nameSize), QByteArray(expectedName, expectedNameSize));
+    QCOMPARE(QByteArray(serial, serialSize), QByteArray(expectedSerial, expectedSerialSize));
+    QCOMPARE(QByteArray(name, sizeof name), QByteArray(expectedName, sizeof expectedName));
+    QCOMPARE(QByteArray(serial, sizeof serial), QByteArray(expectedSerial, sizeof expectedSerial));
+    QVERIFY(nameSize <= capacity && serialSize <= capacity);
+    // Every pointer may be null.
+    QCOMPARE(KRTUSB_DeviceIdentity(index, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
 }
 
 void TestKrtusbCalls::indexOutOfRangeFails_data()

@@ -129,6 +129,15 @@ KRTUSB_API uint32_t KRTUSB_SetLockWait(uint32_t Milliseconds);
  * and '.', at most 31 of them. On failure *pSerialSize is set to 0. */
 KRTUSB_API uint32_t KRTUSB_DeviceSerial(int32_t DeviceIndex, uint32_t *pSerialSize, char *pSerial);
 
+/* QueryDeviceInfo's product ID and name and KRTUSB_DeviceSerial's serial
+ * number from one reading of the board: a program that checks at every
+ * poll that the device is still the one it settled on makes one call, not
+ * two. Every pointer may be null; sizes and text as those two calls write
+ * them, and on failure *pPID, *pNameSize and *pSerialSize are set to 0.
+ * An extra call, looked up at run time. */
+KRTUSB_API uint32_t KRTUSB_DeviceIdentity(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSize, char *pName,
+                                          uint32_t *pSerialSize, char *pSerial);
+
 /* The extra calls below are looked up at run time too. */
 
 /* The full reason for the last call of this thread that failed: which
