@@ -84,6 +84,7 @@ public:
     // Enters the highlight into its board's menu, once: at its first paint,
     // or just before it when the board sees its window about to paint.
     void EnterMenu();
+    bool MenuEntered() const { return m_menuEntered; }
     void AddMenuEntry();
     void CheckMenuEntry(bool checked);
     void MenuEntryClick(QObject *sender);

@@ -271,7 +271,7 @@ void TBoardImage::enterShownHighlights()
         return;
     for (QObject *child : children())
         if (auto *highlight = qobject_cast<TBoardHighlight *>(child);
-            highlight && highlight->isVisible() && !highlight->visibleRegion().isEmpty())
+            highlight && !highlight->MenuEntered() && highlight->isVisible() && !highlight->visibleRegion().isEmpty())
             highlight->EnterMenu();
 }
 
