@@ -13,7 +13,7 @@ packages=(
   desktop-file-utils appstream groff-base
   libmosquitto-dev libssl-dev libsystemd-dev mosquitto mosquitto-clients openssl
   dpkg-dev lintian file systemd bash-completion
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-pil
   "$@"
 )
 

@@ -29,8 +29,12 @@ int BoardScroll::showBar(Qt::Orientation orientation, const QRect &geometry, int
     scroll->setRange(0, qMax(0, hidden));
     scroll->setPageStep(shown);
     scroll->setSingleStep(qMax(1, shown / 10));
-    scroll->raise();
-    scroll->show();
+    // Raised as it appears only: raising a control repaints its window, and
+    // two bars raised at every paint would take turns on top for ever.
+    if (scroll->isHidden()) {
+        scroll->raise();
+        scroll->show();
+    }
     return scroll->value();
 }
 

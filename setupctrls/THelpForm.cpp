@@ -62,7 +62,7 @@ THelpForm::THelpForm(TForm *owner, const QByteArray &rtfDocument, const QSize &s
 void THelpForm::StartButtonClick(QObject *)
 {
     SetVisible(false);
-    auto *mainWindow = qobject_cast<TForm *>(parentWidget());
+    auto *mainWindow = qobject_cast<TForm *>(Owner());
     if (!mainWindow)
         return;
     // Found by inheritance, unlike the board controls' own recognition by class name.

@@ -148,7 +148,7 @@ void TSetupSupporter::DisplayPCIClick(QObject *)
 void TSetupSupporter::CloseButtonClick(QObject *sender)
 {
     if (auto *button = qobject_cast<QWidget *>(sender))
-        if (auto *window = qobject_cast<TForm *>(button->window()))
+        if (TForm *window = TForm::Of(button))
             window->SetVisible(false);
 }
 

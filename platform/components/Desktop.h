@@ -12,8 +12,8 @@ namespace Desktop {
 // The pointer's place on the screen.
 QPoint pointerPosition();
 
-// One of this program's windows, shown or hidden, with that caption and Tag;
-// null when there is none.
+// One of this program's windows, shown or hidden, inside the main window or
+// not, with that caption and Tag; null when there is none.
 TForm *findForm(const QString &caption, int tag);
 
 } // namespace Desktop

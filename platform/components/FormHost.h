@@ -15,6 +15,9 @@ public:
     static FormHost *current();
 
     virtual TForm *MainForm() const = 0;
+    // Whether the platform lets a program place its own windows on the
+    // screen; where it does not, secondary windows show inside the main one.
+    virtual bool PlacesWindows() const = 0;
 
     // The standard error display: a message box with the error's text,
     // queued so it never opens inside paint or pointer handling.

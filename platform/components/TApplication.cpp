@@ -18,9 +18,16 @@ constexpr int kMaxPendingErrors = 3;
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
-    : QApplication(PlatformStart::guard(argc), argv), m_idleMoments(new IdleDetector(this))
+    : QApplication(PlatformStart::guard(argc), argv),
+      m_placesWindows(!platformName().startsWith(QLatin1String("wayland"))), m_idleMoments(new IdleDetector(this))
 {
     PlatformStart::confirm();
+    // A form asks for its native window early (its frame is read from it).
+    // For a form with an owner the toolkit would then give every control of
+    // the owner a native window too. Those sit at rounded device offsets, and
+    // at a fractional scale the toolkit's copy to them misses their last row
+    // or column, leaving there what a closed window had covered.
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     setQuitOnLastWindowClosed(false);
     setStyle(new AppStyle);
     // Ten seconds, as the common desktops wait before a cursor stops blinking.
@@ -81,15 +88,9 @@ TForm *TApplication::MainForm() const { return m_mainForm; }
 
 void TApplication::SetMainForm(TForm *form)
 {
-    if (m_mainForm)
-        m_mainForm->ClientArea()->removeEventFilter(this);
     m_mainForm = form;
     m_mainFormPainted = false;
     m_firstFrameOut = false;
-    // The client area covers the whole window, so the form itself may never
-    // be asked to paint; its client area always is.
-    if (form)
-        form->ClientArea()->installEventFilter(this);
     updateIdleListening();
 }
 
@@ -102,15 +103,6 @@ void TApplication::SetOnIdle(TIdleEvent handler)
 void TApplication::updateIdleListening()
 {
     m_idleMoments->setActive(m_startupMarks || (m_onIdle && m_mainFormPainted) || idleWorkDue());
-}
-
-bool TApplication::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint && m_mainForm && watched == m_mainForm->ClientArea() && !m_mainFormPainted) {
-        m_mainFormPainted = true;
-        updateIdleListening();
-    }
-    return QApplication::eventFilter(watched, event);
 }
 
 void TApplication::onIdleMoment()
@@ -191,6 +183,13 @@ void TApplication::showPendingErrors()
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
+    // The main form's first frame is out once any of its widgets paints:
+    // its client area may lie wholly under a control and never paint.
+    if (!m_mainFormPainted && event->type() == QEvent::Paint && m_mainForm && receiver->isWidgetType()
+        && static_cast<QWidget *>(receiver)->window() == m_mainForm) {
+        m_mainFormPainted = true;
+        updateIdleListening();
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {

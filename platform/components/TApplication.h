@@ -40,6 +40,10 @@ public:
 
     TForm *MainForm() const override;
     void SetMainForm(TForm *form);
+    // Wayland lets no client place its own windows; every other platform
+    // Qt ships does. Set before the forms are made, for a test of the other.
+    bool PlacesWindows() const override { return m_placesWindows; }
+    void SetPlacesWindows(bool places) { m_placesWindows = places; }
 
     // Fires at the first moment the queue is empty (paints included) after
     // the one that completed the main form's first frame, and at every
@@ -73,9 +77,9 @@ private:
     bool idleWorkDue() const;
     void runIdleWork();
     void showPendingErrors();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPointer<TForm> m_mainForm;
+    bool m_placesWindows;
     TIdleEvent m_onIdle;
     bool m_mainFormPainted = false;
     bool m_firstFrameOut = false;

@@ -42,7 +42,7 @@ bool TButton::eventFilter(QObject *watched, QEvent *event)
 void TButton::Click()
 {
     if (m_modalResult != 0)
-        if (auto *form = qobject_cast<TForm *>(window()))
+        if (TForm *form = TForm::Of(this))
             form->SetModalResult(m_modalResult);
     TControl::Click();
 }

@@ -6,9 +6,11 @@
 #include "FontFamilies.h"
 #include "FormHost.h"
 #include "FrameExtents.h"
+#include "InWindowFrame.h"
 #include "TButton.h"
 #include "TMainMenu.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -20,8 +22,10 @@
 #include <QWindow>
 #include <utility>
 
-TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_client(new QWidget(this))
+TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_owner(owner), m_client(new QWidget(this))
 {
+    const FormHost *host = FormHost::current();
+    m_mayGoInWindow = owner && host && !host->PlacesWindows();
     SetVisible(false);
     // Every window's layout is designed for the platform's standard 8-point
     // text, so that is what a window starts with.
@@ -33,12 +37,28 @@ TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_client(new QWidget
     applyOuter(QRect(0, 0, 320, 240), false);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm()
+{
+    // A form that goes is neither activated nor deactivated any more.
+    disconnect(m_keyboardWatch);
+    if (InWindowFrame *frame = m_inWindow) {
+        frame->hide();
+        frame->deleteLater();
+    }
+}
 
 TForm *TForm::OfClientArea(const QWidget *w)
 {
     auto *form = w ? qobject_cast<TForm *>(w->parentWidget()) : nullptr;
     return form && form->m_client == w ? form : nullptr;
+}
+
+TForm *TForm::Of(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto *form = qobject_cast<TForm *>(w))
+            return form;
+    return nullptr;
 }
 
 QSize TForm::OuterSizeOf(const QWidget *parent)
@@ -48,8 +68,12 @@ QSize TForm::OuterSizeOf(const QWidget *parent)
     return parent ? parent->size() : QSize();
 }
 
+QRect TForm::Bounds() const { return m_inWindow ? m_inWindow->Outer() : geometry().marginsAdded(FrameMargins()); }
+
 QMargins TForm::FrameMargins() const
 {
+    if (m_inWindow || m_mayGoInWindow)
+        return InWindowFrame::margins(this);
     if (!m_frame)
         m_frame = FrameExtents::current(this);
     if (m_frame)
@@ -60,7 +84,9 @@ QMargins TForm::FrameMargins() const
 
 void TForm::RequestFrame()
 {
-    winId(); // where the window manager says nothing, the toolkit's frame is known from here on
+    if (m_inWindow || m_mayGoInWindow)
+        return; // its frame is its own and known
+    winId();    // where the window manager says nothing, the toolkit's frame is known from here on
     m_frame = FrameExtents::request(this);
     giveOuterAgain();
 }
@@ -115,6 +141,8 @@ void TForm::layoutClient()
     if (m_menuBar)
         m_menuBar->setGeometry(0, 0, width(), mh);
     m_client->setGeometry(0, mh, width(), qMax(0, height() - mh));
+    if (m_inWindow)
+        m_inWindow->FollowForm();
 }
 
 void TForm::SetClientWidth(int w)
@@ -136,12 +164,14 @@ void TForm::applyOuter(const QRect &outer, bool withPosition)
     const QRect inner = outer.marginsRemoved(FrameMargins());
     const QSize size(qMax(0, inner.width()), qMax(0, inner.height()));
     // A window given no place is left to the window manager to place.
-    if (withPosition)
+    if (withPosition && !m_inWindow)
         setGeometry(QRect(inner.topLeft(), size));
     else
         resize(size);
     layoutClient();
-    if (m_frame || (windowHandle() && windowHandle()->handle()))
+    if (withPosition && m_inWindow)
+        m_inWindow->MoveOuterTo(outer.topLeft());
+    if (m_inWindow || m_frame || (windowHandle() && windowHandle()->handle()))
         m_outerGiven.reset();
     else
         m_outerGiven = OuterGiven{outer, withPosition, geometry()};
@@ -152,6 +182,10 @@ void TForm::MoveOuterTo(const QPoint &topLeft)
     // The inside is placed, not the frame: placing the frame would have the
     // toolkit ask the window manager for a different reference point, which
     // it takes only for windows not yet made.
+    if (m_inWindow) {
+        m_inWindow->MoveOuterTo(topLeft);
+        return;
+    }
     const QMargins frame = FrameMargins();
     setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), size()));
 }
@@ -176,6 +210,8 @@ void TForm::SetBorderStyle(Ctl::TFormBorderStyle style)
 
 void TForm::applyWindowFlags()
 {
+    if (m_inWindow)
+        return; // its frame is the same for every style
     using Ctl::TFormBorderStyle;
     Qt::WindowFlags flags = Qt::Window;
     switch (m_borderStyle) {
@@ -248,8 +284,9 @@ void TForm::placeByPosition()
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect();
     const TForm *mainForm = FormHost::current()->MainForm() != this ? FormHost::current()->MainForm() : nullptr;
+    // Inside the main window, it is centred on the main window's inside.
     if (m_position == TPosition::poMainFormCenter && mainForm)
-        area = mainForm->Bounds();
+        area = m_inWindow ? QRect(mainForm->mapToGlobal(QPoint(0, 0)), mainForm->size()) : mainForm->Bounds();
     const QSize outer = OuterSize();
     if (m_position == TPosition::poScreenCenter || m_position == TPosition::poMainFormCenter)
         MoveOuterTo(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
@@ -275,6 +312,12 @@ void TForm::Show()
         m_activateWhenFramed = true;
         return;
     }
+    if (m_inWindow) {
+        // Its activation is holding the keyboard in the main window.
+        QWidget *last = focusWidget();
+        (last ? last : this)->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     raise();
     activateWindow();
 }
@@ -292,17 +335,27 @@ void TForm::setVisible(bool visible)
     }
     if (!visible)
         m_showWhenFramed = m_activateWhenFramed = false;
+    if (m_inWindow && visible) {
+        m_inWindow->show();
+        m_inWindow->raise();
+    }
     TControl::setVisible(visible);
+    if (m_inWindow && !visible)
+        m_inWindow->hide();
 }
 
 void TForm::prepareToShow()
 {
     if (!m_placed) {
         m_placed = true;
+        if (m_mayGoInWindow)
+            goInWindow();
         // A window that opens maximised shows no frame numbers until it is
         // restored: its frame is not waited for, and its designed bounds are
         // given again at the first restore, when the frame is stated.
-        if (m_windowState == Ctl::TWindowState::wsMaximized)
+        if (m_inWindow)
+            m_outerGiven.reset(); // its frame is its own
+        else if (m_windowState == Ctl::TWindowState::wsMaximized)
             winId();
         else
             awaitFrame();
@@ -327,6 +380,37 @@ void TForm::prepareToShow()
                 handle->setTransientParent(nullptr);
         });
     }
+}
+
+void TForm::goInWindow()
+{
+    TForm *mainForm = FormHost::current() ? FormHost::current()->MainForm() : nullptr;
+    // Only over a main window on the screen, for a part of it; a modal
+    // window, which holds the main window back, keeps a window of its own.
+    const bool fits = mainForm && mainForm != this && mainForm->isVisible() && windowModality() == Qt::NonModal
+        && m_owner && (m_owner == mainForm || mainForm->isAncestorOf(m_owner));
+    if (fits)
+        m_inWindow = new InWindowFrame(this, mainForm);
+    m_mayGoInWindow = false;
+    m_frame.reset();
+    if (!fits)
+        return;
+    // The owner's size is no anchor for it any more than for a window.
+    m_owner->removeEventFilter(this);
+    m_keyboardWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        activeInWindow(now && (now == this || isAncestorOf(now)));
+    });
+}
+
+void TForm::activeInWindow(bool active)
+{
+    if (m_activeInWindow == active)
+        return;
+    m_activeInWindow = active;
+    m_inWindow->SetActive(active);
+    if (active)
+        m_inWindow->raise();
+    FormHost::guard([&] { Activated(active); });
 }
 
 bool TForm::isToolWindow() const
@@ -394,7 +478,9 @@ bool TForm::event(QEvent *e)
         m_shownBefore = true;
         BackingStorePrefault::watch(this);
     }
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
+    // Inside the main window it hears of the main window's activation,
+    // which is not its own.
+    if (!m_inWindow && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)) {
         const bool active = e->type() == QEvent::WindowActivate;
         FormHost::guard([&] { Activated(active); });
     }
@@ -432,7 +518,7 @@ void TForm::keyPressEvent(QKeyEvent *e)
     const bool escape = e->key() == Qt::Key_Escape;
     if (enter || escape) {
         for (TButton *button : findChildren<TButton *>()) {
-            if (button->window() == this && button->isEnabled() && button->isVisible()
+            if (Of(button) == this && button->isEnabled() && button->isVisible()
                 && ((enter && button->Default()) || (escape && button->Cancel()))) {
                 FormHost::guard([button] { button->Click(); });
                 return;
@@ -446,5 +532,6 @@ QAccessibleInterface *TForm::CreateAccessible(QWidget *)
 {
     const FormHost *host = FormHost::current();
     const bool main = host ? host->MainForm() == this : !parentWidget();
-    return new AccessibleControl(this, main ? QAccessible::Window : QAccessible::Dialog);
+    // Named by its caption also where it is no window of its own.
+    return new AccessibleControl(this, main ? QAccessible::Window : QAccessible::Dialog, [this] { return Caption(); });
 }

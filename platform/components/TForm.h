@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InWindowFrame.h"
 #include "TControl.h"
 
 #include <QPointer>
@@ -21,7 +22,10 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 // Bounds, sizes and positions given to the window are those of the whole
 // window, the frame the window manager adds included, once that frame is
 // known; ClientWidth and ClientHeight are the client area's. Closing hides
-// the window; closing the main form ends the program.
+// the window; closing the main form ends the program. Where the platform
+// lets no program place its own windows, a window made for a part of the
+// main window shows inside the main window, in a frame of its own, at the
+// same screen places.
 class TForm : public TControl
 {
     Q_OBJECT
@@ -54,6 +58,12 @@ public:
     QWidget *ClientArea() const { return m_client; }
     // The form whose client area is w, if any.
     static TForm *OfClientArea(const QWidget *w);
+    // The form w lies in, if any: w itself when it is one.
+    static TForm *Of(QWidget *w);
+    // The window or control the form was made for.
+    QWidget *Owner() const { return m_owner; }
+    // Whether the form shows inside the main window.
+    bool InWindow() const { return m_inWindow; }
     // The outer size of parent: a form's frame, caption and menu included.
     static QSize OuterSizeOf(const QWidget *parent);
 
@@ -73,7 +83,7 @@ public:
     // from here on are met before it shows. A window that is not maximised
     // asks by itself when it first shows, without waiting.
     void RequestFrame();
-    QRect Bounds() const override { return geometry().marginsAdded(FrameMargins()); }
+    QRect Bounds() const override;
     QSize OuterSize() const { return Bounds().size(); }
     void SetMinimumOuterSize(int width, int height);
 
@@ -149,8 +159,18 @@ private:
     void applyOuter(const QRect &outer, bool withPosition);
     void applyWindowFlags();
     void placeByPosition();
+    void goInWindow();
+    void activeInWindow(bool active);
     int menuBarHeight() const;
 
+    // Before the client area: the events its making sends read them.
+    QPointer<QWidget> m_owner;
+    // Shown inside the main window when it first shows, if it may; its
+    // frame is that frame from its making on.
+    bool m_mayGoInWindow = false;
+    QPointer<InWindowFrame> m_inWindow;
+    bool m_activeInWindow = false;
+    QMetaObject::Connection m_keyboardWatch;
     QWidget *m_client;
     QMenuBar *m_menuBar = nullptr;
     TMainMenu *m_menu = nullptr;

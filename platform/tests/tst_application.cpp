@@ -5,6 +5,7 @@
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
+#include "TPanel.h"
 #include "TTimer.h"
 
 #include "IdleLoop.h"
@@ -139,6 +140,30 @@ private slots:
         Application()->SetMainForm(nullptr);
     }
 
+    // A control that covers the whole client area (a board larger than the
+    // window, say) leaves the client area nothing to paint: the window's
+    // first frame still counts.
+    void idleFollowsAFirstFrameThatCoversTheClientArea()
+    {
+        TForm form;
+        auto *cover = new QWidget(form.ClientArea());
+        cover->setAttribute(Qt::WA_OpaquePaintEvent);
+        cover->setAutoFillBackground(true);
+        form.SetBounds(0, 0, 300, 200);
+        cover->setGeometry(-10, -10, 400, 300);
+        cover->show();
+        Application()->SetMainForm(&form);
+        int idles = 0;
+        Application()->SetOnIdle([&](QObject *, bool &) {
+            ++idles;
+            Application()->SetOnIdle({});
+        });
+        form.Show();
+        IdleLoop::run(100);
+        QCOMPARE(idles, 1);
+        Application()->SetMainForm(nullptr);
+    }
+
     // The themed icon is looked up only once the main window has painted:
     // searching the theme must not delay its first frame. Then the idle
     // moments stop, as nothing is left to do at them.
@@ -236,6 +261,39 @@ private slots:
         form.Show();
         QVERIFY(watch.stateAtShow);
         QVERIFY(watch.stateAtShow->testFlag(Qt::WindowMaximized));
+    }
+
+    // A form with an owner takes its own native window, and the owner's
+    // controls stay drawn in the owner's: a native window of their own sits
+    // at a rounded device offset and, at a fractional scale, does not get
+    // its last row of pixels from the window's image.
+    void ownedFormLeavesTheOwnersControlsWithoutNativeWindows_data()
+    {
+        QTest::addColumn<bool>("ownedByPanel");
+        QTest::newRow("owned by the form") << false;
+        QTest::newRow("owned by a panel on it") << true;
+    }
+
+    void ownedFormLeavesTheOwnersControlsWithoutNativeWindows()
+    {
+        QFETCH(bool, ownedByPanel);
+        TForm owner;
+        owner.SetBounds(10, 10, 300, 200);
+        auto *panel = new TPanel(owner.ClientArea());
+        panel->SetBounds(10, 10, 200, 100);
+        (new TLabel(panel))->SetCaption(QStringLiteral("Power"));
+        owner.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+        TForm owned(ownedByPanel ? static_cast<QWidget *>(panel) : &owner);
+        owned.SetBounds(320, 10, 200, 100);
+        owned.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owned));
+        QVERIFY(owned.internalWinId());
+
+        for (const QWidget *control : owner.findChildren<QWidget *>())
+            if (!control->isWindow())
+                QVERIFY2(!control->internalWinId(), qPrintable(control->metaObject()->className()));
     }
 
     void repeatedFaultsCollapseWhileTheBoxIsOpen()

@@ -2,7 +2,9 @@
 # The board guide at scale factors 2, 1.5 and 1.25 on a 1280 x 1024 screen:
 # at 2 it cannot hold the board, which scrolls below the header line; at
 # 1.5 and 1.25 the board shows whole. Every circle, brought into view, opens its
-# popup when hovered and closes it when left. Sourced by run.sh.
+# popup when hovered and closes it when left, leaving the white margins
+# beside the board as they were (where the board shows whole). Sourced by
+# run.sh.
 
 # shellcheck source=tests/e2e/settings.sh
 source "$here/settings.sh"
@@ -65,6 +67,8 @@ hd_view_height() { echo $((st_y + st_height - hd_top_y)); }
 
 # hd_hover_opens NAME: brings the circle into view, points at its middle
 # and sees its popup; then points at the white margin and sees it close.
+# hd_open and hd_closed name the checks (given the popup's title) that see
+# a popup open and closed; X11 windows by title unless set.
 hd_hover_opens() {
   local name=$1 title=${HD_TITLE[$1]} left top width height middle board_top
   read -r left top width height <<<"${ST_CIRCLE[$name]}"
@@ -77,13 +81,37 @@ hd_hover_opens() {
     board_top=$((st_y + st_height - $(hd_px 615)))
   fi
   xdotool mousemove --sync $((hd_board_x + $(hd_px $((left + width / 2))))) $((board_top + middle))
-  eventually 10 st_popup_open "$title" || { echo "       '$title' did not open"; return 1; }
+  eventually 10 "${hd_open:-st_popup_open}" "$title" || { echo "       '$title' did not open"; return 1; }
   # The white margin on the side away from the circle, where its popup does
   # not lie.
   local margin_x=$((st_x + 10))
   ((left + width / 2 < 300)) && margin_x=$((st_x + st_width - 10))
   xdotool mousemove --sync "$margin_x" $((hd_top_y + 100))
-  eventually 10 st_popup_closed "$title" || { echo "       '$title' stayed open"; return 1; }
+  eventually 10 "${hd_closed:-st_popup_closed}" "$title" || { echo "       '$title' stayed open"; return 1; }
+}
+
+# hd_margins_shot FILE: the white margins left and right of the board,
+# below the header line, side by side in one picture.
+hd_margins_shot() {
+  local right=$((hd_board_x + $(hd_px 600) + 2)) height=$((st_y + st_height - hd_top_y))
+  xs_screenshot "$work/hidpi-screen.png" || return 1
+  convert "$work/hidpi-screen.png" \
+    \( -clone 0 -crop "$((hd_board_x - 2 - st_x))x$height+$st_x+$hd_top_y" +repage \) \
+    \( -clone 0 -crop "$((st_x + st_width - right))x$height+$right+$hd_top_y" +repage \) \
+    -delete 0 +append "$1"
+}
+
+# A closed popup leaves nothing behind in the margins (the window system
+# shows there what lay under the popup until the program draws it again):
+# every pixel is as it was before the first popup opened.
+hd_margins_as_before() {
+  hd_margins_shot "$work/hidpi-margins-now.png" || return 1
+  hd_margins_changed=$(compare -metric AE "$work/hidpi-margins.png" "$work/hidpi-margins-now.png" null: 2>&1)
+  [[ $hd_margins_changed == 0 ]]
+}
+
+hd_margins_clean() {
+  eventually 10 hd_margins_as_before || { echo "       $hd_margins_changed pixels of the margins changed"; return 1; }
 }
 
 hd_view_too_small() { (($(hd_view_height) < $(hd_px 615))); }
@@ -108,11 +136,20 @@ hd_scale() {
   else
     check "the window holds the whole board" hd_view_holds_board
   fi
+  # Where the board scrolls, its scroll bar moves in the right margin.
+  local margins=false
+  if hd_view_holds_board; then
+    margins=true
+    require "the margins beside the board are seen" hd_margins_shot "$work/hidpi-margins.png"
+  fi
   hd_at=top
   local name
   for name in input filter data power usb dcin led; do
     check "the '${HD_TITLE[$name]}' circle, scrolled into view, opens its popup and closes it" \
       hd_hover_opens "$name"
+    if $margins; then
+      check "the closed '${HD_TITLE[$name]}' popup leaves nothing behind in the margins" hd_margins_clean
+    fi
   done
   xs_screenshot "$work/hidpi-$hd_percent.png"
   st_menu alt+f Return

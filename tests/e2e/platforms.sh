@@ -11,7 +11,7 @@ source "$here/nested.sh"
 source "$here/sway.sh"
 
 # shellcheck disable=SC2034  # read by run.sh
-SUITE_TOOLS=(weston weston-debug Xwayland python3 sway swaymsg wayvnc grim)
+SUITE_TOOLS=(weston weston-debug Xwayland python3 /usr/bin/python3 sway swaymsg wayvnc grim)
 
 pl_programs() { echo settings relaydesk; }
 
@@ -95,25 +95,6 @@ pl_check_shows() { # PROGRAM PLATFORM
   check "$program on ${platform%%:*} stays up after its first frame" \
     eval "! eventually 5 pl_exited $pl_pid"
   check "$program on ${platform%%:*} ends on request without a crash" pl_ends_by_request "$pl_pid"
-}
-
-# The log shows a top-level titled TITLE made the child of the one titled
-# PARENT: a compositor keeps it with its parent (a tiling one floats it
-# instead of tiling it beside the parent).
-pl_wayland_child_of() { # LOG TITLE PARENT
-  awk -v title="$2" -v parent="$3" '
-    match($0, /xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)/) {
-      split(substr($0, RSTART, RLENGTH), ids, /[@.()]/)
-      parent_of[ids[2]] = ids[5]
-    }
-    match($0, /xdg_toplevel@[0-9]+\.set_title\(/) {
-      split(substr($0, RSTART), ids, /[@.]/)
-      named = substr($0, RSTART + RLENGTH + 1)
-      sub(/"\)$/, "", named)
-      if (named == title && (ids[2] in parent_of) && title_of[parent_of[ids[2]]] == parent) found = 1
-      title_of[ids[2]] = named
-    }
-    END { exit !found }' "$1"
 }
 
 # A Wayland desktop with XWayland: headless weston with its X server; the

@@ -46,15 +46,15 @@ sw_start() {
   eventually 30 python3 "$here/rfb.py" "$sw_port"
 }
 
-# sw_windows: one line per window: "tiled|floating X Y WIDTH HEIGHT", a tab
-# and its title.
+# sw_windows: one line per window: "tiled|floating X Y WIDTH HEIGHT" of
+# what the window shows inside the compositor's border, a tab and its title.
 sw_windows() {
   sw_as swaymsg -s "$(sw_ipc_socket)" -t get_tree 2>/dev/null | python3 -c '
 import json, sys
 def walk(node, floating):
     if node.get("pid") and node.get("name"):
-        r = node["rect"]
-        print("floating" if floating else "tiled", r["x"], r["y"], r["width"], r["height"], end="\t")
+        r, w = node["rect"], node["window_rect"]
+        print("floating" if floating else "tiled", r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"], end="\t")
         print(node["name"])
     for child in node.get("nodes", []):
         walk(child, floating)
@@ -67,21 +67,40 @@ sw_window() { sw_windows | awk -F '\t' -v title="$1" '$2 == title { print $1 }';
 
 sw_main_shows() { [[ -n $(sw_window Setup) ]]; }
 
-sw_floats() { [[ $(sw_window "$1") == floating\ * ]]; }
-
-sw_gone() { [[ -z $(sw_window "$1") ]]; }
-
-# The main window alone is tiled, and it still fills the workspace as it
-# did when it opened.
+# The program's one window is the main window, tiled, and it still fills
+# the workspace as it did when it opened.
 sw_main_kept() {
-  local tiled
-  tiled=$(sw_windows | grep -c '^tiled ')
-  [[ $tiled == 1 && $(sw_window Setup) == "$sw_main" ]] ||
-    { echo "       tiled: $(sw_windows | grep '^tiled ' | tr '\n' ';')"; return 1; }
+  [[ $(sw_windows | wc -l) == 1 && $(sw_window Setup) == "$sw_main" ]] ||
+    { echo "       windows: $(sw_windows | tr '\n' ';')"; return 1; }
+}
+
+# sw_frame: the window inside the main window that has the keyboard, on a
+# screenshot: "LEFT TOP RIGHT BOTTOM TITLE_HEIGHT"; fails while none shows.
+sw_frame() {
+  local x y w h
+  read -r _ x y w h < <(sw_window Setup) || return 1
+  sw_as grim "$sw_home/sway.png" && cp "$sw_home/sway.png" "$work/sway-now.png" &&
+    /usr/bin/python3 "$here/inwindow.py" "$work/sway-now.png" "$x" "$y" $((x + w)) $((y + h))
+}
+
+sw_frame_shows() { sw_frame >/dev/null; }
+
+sw_frame_moved() { # RECT
+  local now
+  now=$(sw_frame) && [[ $now != "$1" ]]
+}
+
+# sw_frame_centred RECT: its middle within 3 pixels of the main window's.
+sw_frame_centred() {
+  local left top right bottom x y w h
+  read -r left top right bottom _ <<<"$1"
+  read -r _ x y w h < <(sw_window Setup)
+  local dx=$(((left + right) - (2 * x + w))) dy=$(((top + bottom) - (2 * y + h)))
+  ((dx >= -6 && dx <= 6 && dy >= -6 && dy <= 6)) || { echo "       frame $1, main window $x $y $w $h"; return 1; }
 }
 
 sw_settings_in_use() {
-  local x y w h
+  local help left top right bottom
   echo "-- settings on a tiling compositor (sway)"
   require "headless sway starts with wayvnc" sw_start
   xs_spawn settings-sway env -i PATH=/usr/bin:/bin HOME="$sw_home" XDG_RUNTIME_DIR="$sw_runtime" \
@@ -89,15 +108,18 @@ sw_settings_in_use() {
     KRTUSB_STATE="$sw_home/board.state" "${sw_user[@]}" "$VARN_SETTINGS"
   local pid=$XS_LAST_PID
   require "the main window opens" eventually 60 sw_main_shows
-  check "the help window floats" eventually 60 sw_floats "Instructions for Settings utility"
+  check "the help window shows inside the main window" eventually 60 sw_frame_shows
+  help=$(sw_frame)
+  cp "$work/sway-now.png" "$work/sway-help.png"
   sw_main=$(sw_window Setup)
-  check "the main window is tiled alone" sw_main_kept
-  read -r _ x y w h < <(sw_window "Instructions for Settings utility")
+  check "the main window is tiled alone, the program's only window" sw_main_kept
+  check "the help window is centred over the main window" sw_frame_centred "$help"
+  read -r left top right bottom _ <<<"$help"
   # Start lies in the middle of the help window's bottom row.
-  python3 "$here/rfb.py" "$sw_port" "move,$((x + w / 2 - 5)),$((y + h - 30))" "click,$((x + w / 2)),$((y + h - 22))"
-  check "Start closes the help window" eventually 30 sw_gone "Instructions for Settings utility"
-  check "the 'Filter Jumpers' popup Start opens floats" eventually 30 sw_floats "Filter Jumpers"
-  check "the main window neither tiles beside it nor moves" sw_main_kept
-  sw_as grim "$sw_home/sway.png" && cp "$sw_home/sway.png" "$work/sway-popup.png"
+  python3 "$here/rfb.py" "$sw_port" "move,$(((left + right) / 2 - 5)),$((bottom - 32))" \
+    "click,$(((left + right) / 2)),$((bottom - 27))"
+  check "Start opens the 'Filter Jumpers' popup inside the main window" eventually 30 sw_frame_moved "$help"
+  check "the main window stays tiled alone where it was" sw_main_kept
+  cp "$work/sway-now.png" "$work/sway-popup.png"
   xs_stop "$pid"
 }
