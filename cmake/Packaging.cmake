@@ -113,6 +113,9 @@ set(CPACK_VARN_SHLIBS_ENTRY "libkrtusb ${krtusb_soversion} ${varn_library_packag
 set(CPACK_VARN_SHLIBS_FILE ${PROJECT_BINARY_DIR}/package/shlibs)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
+# The library loads the MQTT client library when a remote board is made,
+# so its binary does not name it.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "libmosquitto1")
 
 # The loader's cache is refreshed by a trigger; DebianLibraryScripts drops
 # the ldconfig calls CPack writes into maintainer scripts of its own.

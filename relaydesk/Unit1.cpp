@@ -74,15 +74,17 @@ void TForm1::FormCreate(QObject *)
 
 void TForm1::fillTables()
 {
+    const ComponentsOf<TPanel> panels(this);
+    const ComponentsOf<TEdit> edits(this);
     for (int k = 0; k < 8; ++k) {
         const QString row = QString::number(k);
-        OutPanels[k] = FindComponent<TPanel>(this, QStringLiteral("outPanelA") + row);
-        OutPanels[8 + k] = FindComponent<TPanel>(this, QStringLiteral("outPanelB") + row);
-        InPanels[k] = FindComponent<TPanel>(this, QStringLiteral("inPanelA") + row);
-        InPanels[8 + k] = FindComponent<TPanel>(this, QStringLiteral("inPanelB") + row);
+        OutPanels[k] = panels[QStringLiteral("outPanelA") + row];
+        OutPanels[8 + k] = panels[QStringLiteral("outPanelB") + row];
+        InPanels[k] = panels[QStringLiteral("inPanelA") + row];
+        InPanels[8 + k] = panels[QStringLiteral("inPanelB") + row];
     }
     for (int n = 0; n < ChannelNames::kCount; ++n)
-        NameEdits[n] = FindComponent<TEdit>(this, QStringLiteral("Edit") + QString::number(n));
+        NameEdits[n] = edits[QStringLiteral("Edit") + QString::number(n)];
     for (int n = 0; n < ChannelColors::kOutputCount; ++n) {
         // Tab reaches each output panel right before its name box, so the
         // boxes keep their order and each output sits beside its name.
@@ -96,10 +98,8 @@ void TForm1::fillTables()
         NameEdits[ChannelColors::kOutputCount + n]->setAccessibleName(
             QCoreApplication::translate("Form1", "Name of input %1").arg(n));
     // The key's colour swatches say which colour they show.
-    FindComponent<TPanel>(this, QStringLiteral("Panel29"))
-        ->setAccessibleName(QCoreApplication::translate("Form1", "Green"));
-    FindComponent<TPanel>(this, QStringLiteral("Panel30"))
-        ->setAccessibleName(QCoreApplication::translate("Form1", "Red"));
+    panels[QStringLiteral("Panel29")]->setAccessibleName(QCoreApplication::translate("Form1", "Green"));
+    panels[QStringLiteral("Panel30")]->setAccessibleName(QCoreApplication::translate("Form1", "Red"));
 }
 
 bool TForm1::settleDevice()

@@ -85,6 +85,12 @@ for role in "${roles[@]}"; do
   done
 done
 [[ $(find "$work/files" -name 'libkrtusb.so.1*' -type f | wc -l) == 1 ]] || fail "the library is in more than one package"
+# The library loads the MQTT client library at run time; its binary does
+# not name it, so the package has to.
+for package in "${packages[@]}"; do
+  [[ $(dpkg-deb -f "$package" Package) == libkrtusb1 ]] || continue
+  dpkg-deb -f "$package" Depends | grep -q 'libmosquitto1' || fail "libkrtusb1 does not depend on libmosquitto1"
+done
 
 echo "== RUNPATH"
 while IFS= read -r -d '' file; do

@@ -2,6 +2,7 @@
 
 #include "BoardError.h"
 #include "Device.h"
+#include "MqttLibrary.h"
 #include "NumberText.h"
 #include "UniqueFd.h"
 #include "krtusb/krtusb.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <mosquitto.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +54,9 @@ std::string newToken()
     return token;
 }
 
-std::string reason(int code) { return code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(code); }
+const MqttLibrary &mqtt() { return MqttLibrary::instance(); }
+
+std::string reason(int code) { return code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mqtt().strerror(code); }
 
 // The first line of a file only its owner may read.
 std::string readPassword(const std::string &path)
@@ -93,8 +95,6 @@ std::optional<int> channelOf(std::string_view number)
 RemoteBoard::RemoteBoard(int32_t index, RemoteSettings settings)
     : m_index(index), m_settings(std::move(settings)), m_token(newToken()), m_created(Clock::now())
 {
-    static const int library = mosquitto_lib_init();
-    (void)library;
     try {
         setUp();
     } catch (const std::exception &e) {
@@ -112,7 +112,7 @@ RemoteBoard::~RemoteBoard()
     if (m_thread.joinable())
         m_thread.join();
     if (m_client)
-        mosquitto_destroy(m_client);
+        mqtt().destroy(m_client);
 }
 
 void RemoteBoard::check(const std::vector<std::string> &words) { RemoteSettings::parse(words); }
@@ -129,18 +129,18 @@ std::string RemoteBoard::deviceText() const
 
 void RemoteBoard::setUp()
 {
-    m_client = mosquitto_new(nullptr, true, this);
+    m_client = mqtt().newClient(nullptr, true, this);
     if (!m_client)
         throw std::runtime_error("cannot make an MQTT client: out of memory");
-    mosquitto_threaded_set(m_client, true);
-    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
-    mosquitto_connect_callback_set(
+    mqtt().threadedSet(m_client, true);
+    mqtt().intOption(m_client, MOSQ_OPT_TCP_NODELAY, 1);
+    mqtt().connectCallbackSet(
         m_client, [](mosquitto *, void *self, int code) { static_cast<RemoteBoard *>(self)->onConnect(code); });
-    mosquitto_message_callback_set(m_client, [](mosquitto *, void *self, const mosquitto_message *message) {
+    mqtt().messageCallbackSet(m_client, [](mosquitto *, void *self, const mosquitto_message *message) {
         static_cast<RemoteBoard *>(self)->onMessage(*message);
     });
     // TLS failures are told in detail only to the log callback.
-    mosquitto_log_callback_set(m_client, [](mosquitto *, void *self, int level, const char *text) {
+    mqtt().logCallbackSet(m_client, [](mosquitto *, void *self, int level, const char *text) {
         if (level & MOSQ_LOG_ERR) {
             auto *board = static_cast<RemoteBoard *>(self);
             const std::lock_guard guard(board->m_mutex);
@@ -150,14 +150,14 @@ void RemoteBoard::setUp()
     if (!m_settings.user.empty()) {
         const std::string password =
             m_settings.passwordFile.empty() ? std::string() : readPassword(m_settings.passwordFile);
-        mosquitto_username_pw_set(m_client, m_settings.user.c_str(),
-                                  m_settings.passwordFile.empty() ? nullptr : password.c_str());
+        mqtt().usernamePwSet(m_client, m_settings.user.c_str(),
+                             m_settings.passwordFile.empty() ? nullptr : password.c_str());
     }
     if (m_settings.tls) {
         const auto orNull = [](const std::string &text) { return text.empty() ? nullptr : text.c_str(); };
-        const int code = mosquitto_tls_set(m_client, orNull(m_settings.caFile),
-                                           m_settings.caFile.empty() ? "/etc/ssl/certs" : nullptr,
-                                           orNull(m_settings.certFile), orNull(m_settings.keyFile), nullptr);
+        const int code =
+            mqtt().tlsSet(m_client, orNull(m_settings.caFile), m_settings.caFile.empty() ? "/etc/ssl/certs" : nullptr,
+                          orNull(m_settings.certFile), orNull(m_settings.keyFile), nullptr);
         if (code != MOSQ_ERR_SUCCESS)
             throw std::runtime_error("TLS files cannot be used (cafile, certfile, keyfile): " + reason(code));
     }
@@ -183,9 +183,9 @@ void RemoteBoard::run()
             m_libraryError.clear();
             m_refusal.clear();
         }
-        int code = mosquitto_connect(m_client, m_settings.host.c_str(), m_settings.port, remote::kKeepAliveSeconds);
+        int code = mqtt().connect(m_client, m_settings.host.c_str(), m_settings.port, remote::kKeepAliveSeconds);
         while (code == MOSQ_ERR_SUCCESS && !m_finishing)
-            code = mosquitto_loop(m_client, kLoopTimeoutMs, 1);
+            code = mqtt().loop(m_client, kLoopTimeoutMs, 1);
         if (m_finishing)
             break;
         bool accepted = false;
@@ -200,7 +200,7 @@ void RemoteBoard::run()
         m_changed.wait_for(lock, std::chrono::seconds(delay), [this] { return m_finishing.load(); });
         delay = std::min(delay * 2, remote::kLongestRetrySeconds);
     }
-    mosquitto_disconnect(m_client);
+    mqtt().disconnect(m_client);
 }
 
 void RemoteBoard::connectionEnded(int code, bool accepted)
@@ -224,14 +224,14 @@ void RemoteBoard::onConnect(int code)
 {
     if (code != 0) {
         const std::lock_guard guard(m_mutex);
-        m_refusal = mosquitto_connack_string(code);
+        m_refusal = mqtt().connackString(code);
         return;
     }
     const std::string base = m_settings.base;
     for (const std::string &filter :
          {base + "/availability", base + "/info", base + "/output/+/state", base + "/input/+/state",
           base + std::string(remote::kAlive), base + std::string(remote::kReply) + m_token})
-        mosquitto_subscribe(m_client, nullptr, filter.c_str(), kQos);
+        mqtt().subscribe(m_client, nullptr, filter.c_str(), kQos);
     const std::lock_guard guard(m_mutex);
     m_acceptedThisTime = true;
     m_connected = true;
@@ -323,8 +323,8 @@ void RemoteBoard::askClock()
         return;
     m_clockAsked = remote::monotonicMicroseconds();
     const std::string topic = m_settings.base + std::string(remote::kClock);
-    mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(m_token.size()), m_token.data(), kCommandQos,
-                      false);
+    mqtt().publish(m_client, nullptr, topic.c_str(), static_cast<int>(m_token.size()), m_token.data(), kCommandQos,
+                   false);
 }
 
 std::optional<std::string> RemoteBoard::whyNotLive() const
@@ -412,8 +412,8 @@ void RemoteBoard::writeOutput(int32_t, int32_t output, bool level)
                                          - kDeadlineMarginUs};
     const std::string payload = remote::formatSet(request);
     const std::string topic = m_settings.base + std::string(remote::kSet);
-    const int code = mosquitto_publish(m_client, nullptr, topic.c_str(), static_cast<int>(payload.size()),
-                                       payload.data(), kCommandQos, false);
+    const int code = mqtt().publish(m_client, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(),
+                                    kCommandQos, false);
     if (code != MOSQ_ERR_SUCCESS)
         throw BoardError(KRTUSB_ERR_OFFLINE, deviceText() + ": the command could not be sent: " + reason(code));
     const uint16_t bit = static_cast<uint16_t>(1u << output);

@@ -27,6 +27,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A class's property of a name, looked up once per class and name: a
+// layout names the same few properties on dozens of controls of a class.
+// Components are made on the main thread only. An invalid property for a
+// name that is none.
+QMetaProperty propertyNamed(const QMetaObject *meta, const QString &name)
+{
+    static QHash<const QMetaObject *, QHash<QString, QMetaProperty>> known;
+    QHash<QString, QMetaProperty> &ofClass = known[meta];
+    const auto found = ofClass.constFind(name);
+    if (found != ofClass.cend())
+        return *found;
+    // An exact match: no property is spelt with the '?' that stands for a
+    // character beyond Latin-1.
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    if (index < 0)
+        return QMetaProperty(); // not kept: the names of bad data are not bounded
+    return *ofClass.insert(name, meta->property(index));
+}
+
 struct PendingReference
 {
     QObject *object;
@@ -118,15 +137,23 @@ void Loader::run()
 
 void Loader::apply(QObject *object, const QJsonObject &desc)
 {
-    static const QSet<QString> keys{QStringLiteral("class"), QStringLiteral("name"), QStringLiteral("properties"),
-                                    QStringLiteral("events"), QStringLiteral("children")};
-    for (auto it = desc.begin(); it != desc.end(); ++it)
-        if (!keys.contains(it.key()))
-            fail(object, {}, QStringLiteral("unknown entry \"%1\"").arg(it.key()));
-    applyProperties(object, desc.value(QStringLiteral("properties")).toObject());
-    bindEvents(object, desc.value(QStringLiteral("events")).toObject());
-    const QJsonArray children = desc.value(QStringLiteral("children")).toArray();
-    for (const QJsonValue &child : children)
+    // One pass over the entries, which the checks and the reads share.
+    QJsonObject properties, events;
+    QJsonArray children;
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+        const QString key = it.key();
+        if (key == QLatin1String("properties"))
+            properties = it.value().toObject();
+        else if (key == QLatin1String("events"))
+            events = it.value().toObject();
+        else if (key == QLatin1String("children"))
+            children = it.value().toArray();
+        else if (key != QLatin1String("class") && key != QLatin1String("name"))
+            fail(object, {}, QStringLiteral("unknown entry \"%1\"").arg(key));
+    }
+    applyProperties(object, properties);
+    bindEvents(object, events);
+    for (const QJsonValue &child : std::as_const(children))
         create(child.toObject(), object);
 }
 
@@ -139,7 +166,8 @@ QObject *Loader::create(const QJsonObject &desc, QObject *container)
         fail(container, {}, QStringLiteral("child \"%1\" has unknown class \"%2\"").arg(name, className));
     if (name.isEmpty())
         fail(container, {}, QStringLiteral("a child of class %1 has no name").arg(className));
-    if (findComponent(name))
+    const QString key = name.toCaseFolded();
+    if (m_byName.contains(key))
         fail(container, {}, QStringLiteral("a component named \"%1\" exists already").arg(name));
 
     QObject *object = nullptr;
@@ -153,7 +181,7 @@ QObject *Loader::create(const QJsonObject &desc, QObject *container)
     if (auto *control = qobject_cast<TControl *>(object))
         control->BeginLoading();
     m_created.append(object);
-    m_byName.insert(name.toCaseFolded(), object);
+    m_byName.insert(key, object);
     apply(object, desc);
     return object;
 }
@@ -164,24 +192,28 @@ void Loader::applyProperties(QObject *object, const QJsonObject &properties)
     // widget has; written in the order the classes declare them, as a setter
     // may rely on an earlier one. A name that is no property is reported
     // after the others are written, as a bad value among them comes first.
+    struct Write
+    {
+        QMetaProperty property;
+        QJsonValue value;
+    };
     const QMetaObject *meta = object->metaObject();
-    QVarLengthArray<int, 16> indices;
+    QVarLengthArray<Write, 16> writes;
     QString unknown;
     for (auto it = properties.begin(); it != properties.end(); ++it) {
-        const int index = meta->indexOfProperty(it.key().toLatin1().constData());
-        if (index >= 0 && QLatin1String(meta->property(index).name()) == it.key())
-            indices.append(index);
+        const QMetaProperty property = propertyNamed(meta, it.key());
+        if (property.isValid())
+            writes.append({property, it.value()});
         else if (unknown.isEmpty())
             unknown = it.key();
     }
-    std::sort(indices.begin(), indices.end());
-    for (const int index : indices) {
-        const QMetaProperty property = meta->property(index);
-        const QString name = QString::fromLatin1(property.name());
+    std::sort(writes.begin(), writes.end(),
+              [](const Write &a, const Write &b) { return a.property.propertyIndex() < b.property.propertyIndex(); });
+    for (const Write &write : writes) {
         try {
-            writeValue(object, property, properties.value(name));
+            writeValue(object, write.property, write.value);
         } catch (const std::exception &e) {
-            fail(object, name, QString::fromUtf8(e.what()));
+            fail(object, QString::fromLatin1(write.property.name()), QString::fromUtf8(e.what()));
         }
     }
     if (!unknown.isEmpty())

@@ -233,17 +233,32 @@ void TControl::resizeEvent(QResizeEvent *event)
     if (m_inner)
         m_inner->setGeometry(rect());
     QWidget::resizeEvent(event);
+    for (QObject *child : children())
+        if (auto *control = qobject_cast<TControl *>(child); control && !control->isWindow())
+            control->parentResized();
 }
 
 void TControl::watchParent()
 {
-    if (m_watchedParent == parentWidget())
+    // A control tells the controls on it of its new size itself: an event
+    // filter per child would see every event of a parent that holds dozens.
+    QWidget *parent = parentWidget();
+    QWidget *watched = qobject_cast<TControl *>(parent) ? nullptr : parent;
+    if (m_watchedParent == watched)
         return;
     if (m_watchedParent)
         m_watchedParent->removeEventFilter(this);
-    m_watchedParent = parentWidget();
+    m_watchedParent = watched;
     if (m_watchedParent)
         m_watchedParent->installEventFilter(this);
+}
+
+void TControl::parentResized()
+{
+    if (m_align == TAlign::alNone)
+        applyAnchors();
+    else
+        Realign(parentWidget());
 }
 
 QSize TControl::parentClientSize() const { return parentWidget() ? parentWidget()->size() : QSize(); }
@@ -267,12 +282,8 @@ void TControl::applyAnchors()
 
 bool TControl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watchedParent && event->type() == QEvent::Resize && !isWindow()) {
-        if (m_align == TAlign::alNone)
-            applyAnchors();
-        else
-            Realign(m_watchedParent);
-    }
+    if (watched == m_watchedParent && watched == parentWidget() && event->type() == QEvent::Resize && !isWindow())
+        parentResized();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -144,6 +144,7 @@ protected:
 
 private:
     void watchParent();
+    void parentResized();
     void takeAnchorReference();
     void applyAnchors();
     QSize parentClientSize() const;
@@ -161,7 +162,7 @@ private:
     TColor m_fontColor = Colors::clWindowText;
     QString m_fontName; // as the layout named it, installed or not
     TNotifyEvent m_onClick;
-    QWidget *m_watchedParent = nullptr;
+    QWidget *m_watchedParent = nullptr; // a parent that is no control, whose resizes are watched
     QWidget *m_inner = nullptr;
     QRegion m_paintRegion;
 };

@@ -10,22 +10,27 @@
 #include <QPointer>
 #include <QStyleOptionFrame>
 #include <QThread>
+#include <bit>
+#include <iterator>
 #include <memory>
 
 namespace {
 
+// The look's numbers in a row, joined without parsing a format: a window
+// draws its edit boxes by the dozen in its first frame. The ratio goes in
+// by its bits, so that every ratio has a key of its own.
 QString cacheKey(const QStyleOptionFrame &frame, qreal pixelRatio)
 {
-    return QStringLiteral("varn-edit-panel:%1x%2:%3:%4:%5:%6:%7:%8:%9")
-        .arg(frame.rect.width())
-        .arg(frame.rect.height())
-        .arg(int(frame.state))
-        .arg(frame.palette.cacheKey())
-        .arg(frame.lineWidth)
-        .arg(frame.midLineWidth)
-        .arg(int(frame.features))
-        .arg(int(frame.direction))
-        .arg(pixelRatio);
+    const qint64 numbers[] = {frame.rect.width(),       frame.rect.height(),  int(frame.state),
+                              frame.palette.cacheKey(), frame.lineWidth,      frame.midLineWidth,
+                              int(frame.features),      int(frame.direction), std::bit_cast<qint64>(pixelRatio)};
+    QString key = QStringLiteral("varn-edit-panel");
+    key.reserve(key.size() + int(std::size(numbers)) * 12);
+    for (const qint64 number : numbers) {
+        key += u':';
+        key += QString::number(number);
+    }
+    return key;
 }
 
 } // namespace

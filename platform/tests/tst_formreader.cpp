@@ -1,3 +1,4 @@
+#include "FindComponent.h"
 #include "FormReader.h"
 #include "StandardClasses.h"
 #include "TApplication.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 
 class TTestForm : public TForm
@@ -99,6 +101,87 @@ private slots:
         QCOMPARE(form.Menu()->Items()->Items(0)->Items(0)->Caption(), QString("E&xit"));
     }
 
+    // Property names repeat across classes at different places in each;
+    // every control gets its own class's property, in the first window
+    // read and in the next.
+    void samePropertyNamesOnSeveralClasses()
+    {
+        const QString path = write("names.json", R"({"class": "TTestForm", "name": "Form8", "children": [
+            {"class": "TPanel", "name": "P1", "properties": {"Caption": "panel", "Left": 3, "Color": "clRed"}},
+            {"class": "TLabel", "name": "L1", "properties": {"Caption": "label", "Left": 4, "AutoSize": false}},
+            {"class": "TButton", "name": "B1", "properties": {"Caption": "button", "Left": 5, "Default": true}},
+            {"class": "TPanel", "name": "P2", "properties": {"Caption": "second", "Left": 6}}]})");
+        for (int round = 0; round < 2; ++round) {
+            TTestForm form;
+            FormReader::load(&form, path);
+            const auto *p1 = form.findChild<TPanel *>("P1");
+            const auto *l1 = form.findChild<TLabel *>("L1");
+            const auto *b1 = form.findChild<TButton *>("B1");
+            const auto *p2 = form.findChild<TPanel *>("P2");
+            QCOMPARE(p1->Caption(), QString("panel"));
+            QCOMPARE(p1->Color(), Colors::clRed);
+            QCOMPARE(l1->Caption(), QString("label"));
+            QVERIFY(!l1->AutoSize());
+            QCOMPARE(b1->Caption(), QString("button"));
+            QVERIFY(b1->Default());
+            QCOMPARE(p2->Caption(), QString("second"));
+            QCOMPARE(QList<int>({p1->x(), l1->x(), b1->x(), p2->x()}), QList<int>({3, 4, 5, 6}));
+        }
+        // A name one class has is no property of another.
+        const QString bad = write("names-bad.json", R"({"class": "TTestForm", "name": "Form8", "children": [
+            {"class": "TLabel", "name": "L2", "properties": {"Color": "clRed"}}]})");
+        const QString text = errorOf(bad);
+        QVERIFY2(text.contains("L2") && text.contains("Color") && text.contains("no such property"), qPrintable(text));
+    }
+
+    // Code finds the components it uses by name and class, one at a time
+    // or from an index of one class; a missing one names the window, the
+    // class and the name.
+    void componentsFoundByNameAndClass_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<QString>("found"); // the component's own name, or empty for an error
+        QTest::newRow("outer panel") << "Outer" << true << "Outer";
+        QTest::newRow("nested label") << "Inner" << false << "Inner";
+        QTest::newRow("nested panel") << "Deep" << true << "Deep";
+        QTest::newRow("label asked for as a panel") << "Inner" << true << "";
+        QTest::newRow("name in another case") << "outer" << true << "";
+        QTest::newRow("no such name") << "Nowhere" << false << "";
+    }
+
+    void componentsFoundByNameAndClass()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, panel);
+        QFETCH(QString, found);
+        const QString path = write("find.json", R"({"class": "TTestForm", "name": "Form7", "children": [
+            {"class": "TPanel", "name": "Outer", "children": [
+              {"class": "TLabel", "name": "Inner"},
+              {"class": "TPanel", "name": "Deep"}]}]})");
+        TTestForm form;
+        FormReader::load(&form, path);
+        const auto lookUps = [&]() -> QList<std::function<QObject *()>> {
+            if (panel) {
+                const ComponentsOf<TPanel> panels(&form);
+                return {[&] { return FindComponent<TPanel>(&form, name); }, [=] { return panels[name]; }};
+            }
+            const ComponentsOf<TLabel> labels(&form);
+            return {[&] { return FindComponent<TLabel>(&form, name); }, [=] { return labels[name]; }};
+        }();
+        for (const auto &lookUp : lookUps) {
+            try {
+                QObject *component = lookUp();
+                QCOMPARE(component->objectName(), found);
+            } catch (const FormError &e) {
+                QVERIFY2(found.isEmpty(), e.what());
+                const QString text = QString::fromUtf8(e.what());
+                for (const QString &mention : {QStringLiteral("Form7"), QString(panel ? "TPanel" : "TLabel"), name})
+                    QVERIFY2(text.contains(mention), qPrintable(text));
+            }
+        }
+    }
+
     void faultsNameFileObjectAndProperty_data()
     {
         QTest::addColumn<QByteArray>("children");
@@ -108,6 +191,12 @@ private slots:
         QTest::newRow("unknown property")
             << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Colour": 1}}])")
             << QStringList{"P1", "Colour"};
+        QTest::newRow("unknown entry") << QByteArray(R"([{"class": "TPanel", "name": "P1", "propertys": {"Left": 1}}])")
+                                       << QStringList{"P1", "unknown entry", "propertys"};
+        // Made Latin-1, the name would read "Left?"; it must not pass for a property.
+        QTest::newRow("property name beyond Latin-1")
+            << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"Left\u0100": 1}}])")
+            << QStringList{"P1", "no such property"};
         QTest::newRow("unknown enum value")
             << QByteArray(R"([{"class": "TPanel", "name": "P1", "properties": {"BevelOuter": "bvDeep"}}])")
             << QStringList{"P1", "BevelOuter", "bvDeep"};

@@ -258,28 +258,51 @@ private slots:
         QCOMPARE(placed[3], QRect(5, 5, 7, 7));
     }
 
-    void alignedControlFollowsItsParent()
+    // A control on a control is told of its parent's new size by the
+    // parent; one on any other widget watches it. A control moved on
+    // follows its new parent only.
+    void controlsFollowTheirParent_data()
     {
-        QWidget parent;
-        parent.resize(300, 200);
-        parent.show(); // a hidden widget's resize reaches its children only when it is shown
-        auto *header = new TLabel(&parent);
+        QTest::addColumn<bool>("parentIsControl");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("on a widget") << false << false;
+        QTest::newRow("on a control") << true << false;
+        QTest::newRow("moved from a control to a widget") << false << true;
+        QTest::newRow("moved from a widget to a control") << true << true;
+    }
+
+    void controlsFollowTheirParent()
+    {
+        QFETCH(bool, parentIsControl);
+        QFETCH(bool, moved);
+        QWidget window;
+        window.resize(600, 400);
+        auto *const widget = new QWidget(&window);
+        auto *const control = new TPanel(&window);
+        QWidget *const parent = parentIsControl ? control : widget;
+        QWidget *const other = parentIsControl ? widget : control;
+        widget->setGeometry(0, 0, 300, 200);
+        control->SetBounds(0, 0, 300, 200);
+        window.show(); // a hidden widget's resize reaches its children only when it is shown
+
+        auto *header = new TLabel(moved ? other : parent);
+        auto *panel = new TPanel(moved ? other : parent);
+        if (moved) {
+            header->SetParent(parent);
+            panel->SetParent(parent);
+        }
         header->SetAlign(TAlign::alTop);
         QCOMPARE(header->Width(), 300);
         QCOMPARE(header->Top(), 0);
-        parent.resize(500, 200);
-        QCOMPARE(header->Width(), 500);
-    }
-
-    void anchoredControlFollowsItsParent()
-    {
-        QWidget parent;
-        parent.resize(300, 200);
-        parent.show();
-        auto *panel = new TPanel(&parent);
         panel->SetBounds(200, 150, 50, 20);
         panel->SetAnchors(TAnchors(TAnchorKind::akRight) | TAnchorKind::akBottom);
-        parent.resize(400, 260);
+
+        other->resize(100, 100);
+        QCOMPARE(header->Width(), 300);
+        QCOMPARE(panel->geometry(), QRect(200, 150, 50, 20));
+        parent->resize(500, 200);
+        QCOMPARE(header->Width(), 500);
+        parent->resize(400, 260);
         QCOMPARE(panel->geometry(), QRect(300, 210, 50, 20));
     }
 };

@@ -181,4 +181,6 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(f"usage: {sys.argv[0]} OUTPUT.json")
     target = pathlib.Path(sys.argv[1])
-    target.write_text(json.dumps(form(), indent=1) + "\n", encoding="utf-8")
+    # Without the spaces and line breaks of indentation, which the program
+    # would only read past.
+    target.write_text(json.dumps(form(), separators=(",", ":")) + "\n", encoding="utf-8")
