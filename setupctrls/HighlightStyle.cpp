@@ -3,6 +3,7 @@
 #include <QImage>
 #include <array>
 #include <cmath>
+#include <vector>
 
 using Guide::THighlightType;
 
@@ -54,25 +55,33 @@ void HighlightStyle::tintEllipse(QImage &image, float strength, TColor color, bo
     // Inside the ring every pixel has the same weight: its blends are looked
     // up, computed once per channel value rather than once per pixel.
     const float inner = kInnerWeight * strength;
-    std::array<std::array<uchar, 256>, 3> innerBlend;
+    // Each table holds its channel in place, so a pixel is three look-ups.
+    std::array<std::array<QRgb, 256>, 3> innerBlend;
     for (int level = 0; level < 256; ++level) {
-        innerBlend[0][level] = blend(uchar(level), inner, tr);
-        innerBlend[1][level] = blend(uchar(level), inner, tg);
+        innerBlend[0][level] = QRgb(blend(uchar(level), inner, tr)) << 16;
+        innerBlend[1][level] = QRgb(blend(uchar(level), inner, tg)) << 8;
         innerBlend[2][level] = blend(uchar(level), inner, tb);
+    }
+    // The horizontal term of the distance is the same in every row.
+    std::vector<float> uSquared(size_t(qMax(w, 0)));
+    for (int x = 0; x < w; ++x) {
+        const float u = normalised(x, fx);
+        uSquared[size_t(x)] = u * u;
     }
     for (int y = 0; y < h; ++y) {
         const float v = normalised(y, fy);
+        const float vSquared = v * v;
+        if (vSquared >= 1.0f)
+            continue; // no pixel of the row lies inside
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const float u = normalised(x, fx);
-            const float d = u * u + v * v;
+            const float d = uSquared[size_t(x)] + vSquared;
             if (d >= 1.0f)
                 continue;
             QRgb pixel = row[x];
             if (d < kInnerRadiusSquared) {
-                const QRgb tinted =
-                    qRgb(innerBlend[0][qRed(pixel)], innerBlend[1][qGreen(pixel)], innerBlend[2][qBlue(pixel)]);
-                row[x] = (pixel & 0xFF000000u) | (tinted & 0x00FFFFFFu);
+                row[x] = (pixel & 0xFF000000u) | innerBlend[0][qRed(pixel)] | innerBlend[1][qGreen(pixel)]
+                    | innerBlend[2][qBlue(pixel)];
                 continue;
             }
             float weight = 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);

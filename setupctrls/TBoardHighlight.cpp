@@ -193,18 +193,26 @@ void TBoardHighlight::buildImages()
     m_idleImage = tintedLook(m_lookStyle->idleStrength, false);
 }
 
+void TBoardHighlight::EnterMenu()
+{
+    if (m_menuEntered)
+        return;
+    m_menuEntered = true;
+    if (TBoardImage *board = BoardImage()) {
+        m_boardMenu = board->Menu();
+        AddMenuEntry();
+    } else {
+        m_boardMenu = nullptr;
+    }
+}
+
 void TBoardHighlight::Paint(QPainter &canvas)
 {
     if (!m_imagesBuilt) {
         buildImages();
-        if (TBoardImage *board = BoardImage()) {
-            m_boardMenu = board->Menu();
-            AddMenuEntry();
-        } else {
-            m_boardMenu = nullptr;
-        }
         m_imagesBuilt = true;
     }
+    EnterMenu();
     canvas.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect pixels = screenPixels();
     const qreal ratio = devicePixelRatioF();

@@ -16,7 +16,7 @@ Q_MOC_INCLUDE("TRadioPanel.h")
 
 // A translucent tinted circle over one part of the board photograph. It
 // lights while the pointer is on it, opens its popup, pins it on a click,
-// and enters itself into the main menu at its first paint. Highlights on one
+// and enters itself into the main menu when it is first painted. Highlights on one
 // board image with the same Title and HighlightType are linked: they act as
 // one hot spot and share one popup and one menu entry.
 class TBoardHighlight : public TControl
@@ -81,6 +81,10 @@ public:
     void NextClick(QObject *sender);
     void DoneClick(QObject *sender);
 
+    // Enters the highlight into its board's menu, once: at its first paint,
+    // or just before it when the board sees its window about to paint.
+    void EnterMenu();
+    bool MenuEntered() const { return m_menuEntered; }
     void AddMenuEntry();
     void CheckMenuEntry(bool checked);
     void MenuEntryClick(QObject *sender);
@@ -129,6 +133,7 @@ private:
     QString m_identTitle;
     TMainMenu *m_boardMenu = nullptr;
     bool m_imagesBuilt = false;
+    bool m_menuEntered = false;
     bool m_createPopup = true;
     bool m_pinned = false;
     TRadioPanel *m_radioPanel = nullptr;

@@ -253,9 +253,26 @@ bool TBoardImage::eventFilter(QObject *watched, QEvent *event)
     // A window paints on an update request (widgets asked for it) or on an
     // expose (the window system asked for it).
     if ((watched == m_watchedWindow && event->type() == QEvent::UpdateRequest)
-        || (watched == m_watchedHandle && event->type() == QEvent::Expose))
+        || (watched == m_watchedHandle && event->type() == QEvent::Expose)) {
         centreOnForm();
+        enterShownHighlights();
+    }
     return TCustomPanel::eventFilter(watched, event);
+}
+
+void TBoardImage::enterShownHighlights()
+{
+    // Entered from their own paint, the highlights would change the menu
+    // bar while the frame is being painted, and the bar would lay out and
+    // paint once more before the frame is complete. Those this paint shows
+    // enter now, in the order they paint; the others still do at their
+    // first paint.
+    if (!isVisible())
+        return;
+    for (QObject *child : children())
+        if (auto *highlight = qobject_cast<TBoardHighlight *>(child);
+            highlight && !highlight->MenuEntered() && highlight->isVisible() && !highlight->visibleRegion().isEmpty())
+            highlight->EnterMenu();
 }
 
 void TBoardImage::Paint(QPainter &canvas)

@@ -92,6 +92,8 @@ private:
     // Takes the design position the first time, then centres the image in
     // its window; true when that moved it.
     bool centreOnForm();
+    // Enters into the menu the highlights that the coming paint shows.
+    void enterShownHighlights();
     // Centred in the window, or scrolled where the window cannot hold it.
     QPoint placeInWindow();
 

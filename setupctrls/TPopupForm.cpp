@@ -81,8 +81,7 @@ TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QSt
     memo->SetScrollBars(Ctl::TScrollStyle::ssVertical);
     memo->SetAnchors(Ctl::TAnchors(TAnchorKind::akLeft) | TAnchorKind::akTop | TAnchorKind::akRight
                      | TAnchorKind::akBottom);
-    if (panel)
-        memo->SetLines(panel->Lines());
+    m_memo = memo;
 
     // The whole window, frame included, is to stay on the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -93,6 +92,12 @@ TPopupForm::TPopupForm(TBoardHighlight *highlight, TRadioPanel *panel, const QSt
 void TPopupForm::Open()
 {
     Show();
+    // The explanation is laid out once the window is shown, at the memo's
+    // own size (laid out while hidden, it was laid out again at the show),
+    // and while the window manager frames the window, before its first
+    // paint can come.
+    if (m_panel)
+        m_memo->SetLines(m_panel->Lines());
     FocusFirstControl();
 }
 

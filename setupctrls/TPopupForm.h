@@ -5,6 +5,7 @@
 class QTimer;
 
 class TBoardHighlight;
+class TMemo;
 class TRadioPanel;
 class TStatusBar;
 
@@ -63,6 +64,7 @@ private:
     TStatusBar *m_popupStatus = nullptr;
     TRadioPanel *m_panel;
     QWidget *m_done = nullptr;
+    TMemo *m_memo = nullptr;
     TBoardHighlight *m_highlight;
     bool m_closeOnLeave = false;
     // Looks for the pointer having gone while CloseOnLeave is set.

@@ -23,10 +23,17 @@ void TMainMenu::rebuild()
     QList<QAction *> topLevel;
     for (int i = 0; i < m_items->Count(); ++i)
         topLevel.append(m_items->Items(i)->Action());
-    // A change further down lives in its own menu; the bar, which lays
-    // itself out anew whenever it is refilled, changes only with the top level.
-    if (m_bar->actions() == topLevel)
+    // A change further down lives in its own menu; the bar changes only
+    // with the top level.
+    const QList<QAction *> shown = m_bar->actions();
+    if (shown == topLevel)
         return;
-    m_bar->clear();
-    m_bar->addActions(topLevel);
+    // Changed in place: each action the bar is given or loses makes it lay
+    // itself out again, so a refill would cost one layout per entry.
+    for (QAction *action : shown)
+        if (!topLevel.contains(action))
+            m_bar->removeAction(action);
+    for (qsizetype i = 0; i < topLevel.size(); ++i)
+        if (const QList<QAction *> now = m_bar->actions(); now.value(i) != topLevel.at(i))
+            m_bar->insertAction(now.value(i), topLevel.at(i));
 }

@@ -48,14 +48,24 @@ void TMenuItem::Insert(int index, TMenuItem *item)
     if (item->m_parent)
         item->m_parent->remove(item);
     item->m_parent = this;
-    m_items.insert(qBound(0, index, Count()), item);
-    rebuildSubmenu();
+    const int at = qBound(0, index, Count());
+    m_items.insert(at, item);
+    if (!m_submenu) {
+        m_submenu = new QMenu(m_caption);
+        m_action->setMenu(m_submenu);
+    }
+    // One action more, not the menu refilled: every action a menu is given
+    // or loses makes it, and a menu bar above, lay out anew.
+    m_submenu->insertAction(at + 1 < Count() ? m_items.at(at + 1)->m_action : nullptr, item->m_action);
+    itemsChanged();
 }
 
 void TMenuItem::remove(TMenuItem *item)
 {
     m_items.removeOne(item);
-    rebuildSubmenu();
+    if (m_submenu)
+        m_submenu->removeAction(item->m_action);
+    itemsChanged();
 }
 
 void TMenuItem::Click()
@@ -64,17 +74,8 @@ void TMenuItem::Click()
         m_onClick(this);
 }
 
-void TMenuItem::rebuildSubmenu()
+void TMenuItem::itemsChanged()
 {
-    if (!m_items.isEmpty() && !m_submenu) {
-        m_submenu = new QMenu(m_caption);
-        m_action->setMenu(m_submenu);
-    }
-    if (m_submenu) {
-        m_submenu->clear();
-        for (TMenuItem *item : std::as_const(m_items))
-            m_submenu->addAction(item->m_action);
-    }
     // A menu bar shows the whole tree: tell every level up.
     for (TMenuItem *level = this; level; level = level->m_parent)
         if (level->m_onItemsChanged)

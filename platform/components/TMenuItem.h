@@ -49,7 +49,7 @@ public:
 
 private:
     void remove(TMenuItem *item);
-    void rebuildSubmenu();
+    void itemsChanged();
 
     QString m_caption;
     bool m_checked = false;

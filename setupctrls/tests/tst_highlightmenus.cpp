@@ -11,6 +11,7 @@
 #include "TPopupForm.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QTest>
 
 using Guide::THighlightType;
@@ -47,6 +48,24 @@ QStringList namesOf(const BoardWindow &window, const QString &topCaption)
         names << top->Items(i)->objectName();
     return names;
 }
+
+// How often a widget painted, and the captions its actions had the first time.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    QStringList firstPaint;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && paints++ == 0)
+            for (const QAction *action : static_cast<QWidget *>(watched)->actions())
+                firstPaint << action->text();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -150,6 +169,37 @@ private slots:
         window.board->findChild<TBoardHighlight *>("H5")->raise();
         QVERIFY(window.show());
         QCOMPARE(window.entryCaptions("&Options"), QStringList({"Second made", "Third made", "First made"}));
+    }
+
+    // The highlights the first frame shows are entered before it is
+    // painted: entered from their own paint, they changed the menu bar
+    // during the frame, and the bar painted a second time. One that does
+    // not show enters at its own first paint.
+    void menuBarPaintedOnceWithTheEntries()
+    {
+        BoardWindow window;
+        TBoardHighlight *shown = window.addHighlight("Shown", "Power", THighlightType::htSettings, QRect(5, 5, 30, 30));
+        TBoardHighlight *hidden =
+            window.addHighlight("Hidden", "Offset", THighlightType::htCalibration, QRect(50, 5, 30, 30));
+        hidden->hide();
+        auto *bar = window.form->findChild<QMenuBar *>();
+        QVERIFY(bar);
+        PaintWatch watch(bar);
+        window.form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.form));
+        QTRY_VERIFY(!shown->IdleImage().isNull());
+        // A second paint would have been asked for by now: let it come.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.paints, 1);
+        QCOMPARE(watch.firstPaint, QStringList({"&File", "&Settings", "&Help"}));
+        QCOMPARE(window.entryCaptions("&Settings"), QStringList{"Power"});
+        QVERIFY(!window.topLevel("&Calibration"));
+
+        hidden->show();
+        QTRY_VERIFY(window.topLevel("&Calibration"));
+        QCOMPARE(window.entryCaptions("&Calibration"), QStringList{"Offset"});
+        QCOMPARE(window.topLevelCaptions(), QStringList({"&File", "&Settings", "&Calibration", "&Help"}));
     }
 
     // A linked group has one entry, bound to the highlight that painted
