@@ -75,17 +75,26 @@ template <std::size_t N> void copyTerminated(const std::string &text, char (&to)
     copyText(text.substr(0, N - 1), to, N);
 }
 
-uint32_t identifyAt(int32_t index, krtusb::Identity &identity) noexcept
-{
-    return onDevice(index, [&](krtusb::Backend &backend, int32_t concrete) { identity = backend.identify(concrete); });
-}
-
 // Writes text as the name is written: cut to *size, the count back in
 // *size, 0 after a failed call. Either pointer may be null.
 void giveText(uint32_t status, const std::string &text, uint32_t *size, char *to)
 {
     if (size)
         *size = status == KRTUSB_OK && to ? copyText(text, to, *size) : 0;
+}
+
+// The identity of a device, its product ID and name given as
+// QueryDeviceInfo gives them (either pointer may be null).
+uint32_t identifyAt(int32_t index, krtusb::Identity &identity, uint32_t *pPID, uint32_t *pNameSize,
+                    char *pName) noexcept
+{
+    const uint32_t status =
+        onDevice(index, [&](krtusb::Backend &backend, int32_t concrete) { identity = backend.identify(concrete); });
+    // Callers that ignore the status must not take a stale capacity for a name length.
+    if (pPID)
+        *pPID = status == KRTUSB_OK ? identity.productId : 0;
+    giveText(status, identity.name, pNameSize, pName);
+    return status;
 }
 
 uint32_t failed(uint32_t status, const std::string &text)
@@ -109,11 +118,7 @@ uint32_t QueryDeviceInfo(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pNameSiz
                          void *pCounters)
 {
     krtusb::Identity identity{};
-    const uint32_t status = identifyAt(DeviceIndex, identity);
-    // Callers that ignore the status must not take a stale capacity for a name length.
-    if (pPID)
-        *pPID = status == KRTUSB_OK ? identity.productId : 0;
-    giveText(status, identity.name, pNameSize, pName);
+    const uint32_t status = identifyAt(DeviceIndex, identity, pPID, pNameSize, pName);
     if (status == KRTUSB_OK) {
         const uint32_t dioBytes = KRTUSB_DIO_BYTES;
         const uint32_t counters = 0;
@@ -194,7 +199,7 @@ uint32_t KRTUSB_DeviceSerial(int32_t DeviceIndex, uint32_t *pSerialSize, char *p
     if (!pSerialSize || !pSerial)
         return failed(KRTUSB_ERR_NULL_POINTER, "KRTUSB_DeviceSerial: a pointer is null");
     krtusb::Identity identity{};
-    const uint32_t status = identifyAt(DeviceIndex, identity);
+    const uint32_t status = identifyAt(DeviceIndex, identity, nullptr, nullptr, nullptr);
     giveText(status, identity.serial, pSerialSize, pSerial);
     return status;
 }
@@ -203,10 +208,7 @@ uint32_t KRTUSB_DeviceIdentity(int32_t DeviceIndex, uint32_t *pPID, uint32_t *pN
                                uint32_t *pSerialSize, char *pSerial)
 {
     krtusb::Identity identity{};
-    const uint32_t status = identifyAt(DeviceIndex, identity);
-    if (pPID)
-        *pPID = status == KRTUSB_OK ? identity.productId : 0;
-    giveText(status, identity.name, pNameSize, pName);
+    const uint32_t status = identifyAt(DeviceIndex, identity, pPID, pNameSize, pName);
     giveText(status, identity.serial, pSerialSize, pSerial);
     return status;
 }
