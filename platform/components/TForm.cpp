@@ -22,10 +22,20 @@
 #include <QWindow>
 #include <utility>
 
-TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_owner(owner), m_client(new QWidget(this))
+namespace {
+
+// Not so where the compositor places and sizes every window itself.
+bool windowsPlaceThemselves()
 {
     const FormHost *host = FormHost::current();
-    m_mayGoInWindow = owner && host && !host->PlacesWindows();
+    return !host || host->PlacesWindows();
+}
+
+} // namespace
+
+TForm::TForm(QWidget *owner) : TControl(owner, Qt::Window), m_owner(owner), m_client(new QWidget(this))
+{
+    m_mayGoInWindow = owner && !windowsPlaceThemselves();
     SetVisible(false);
     // Every window's layout is designed for the platform's standard 8-point
     // text, so that is what a window starts with.
@@ -456,8 +466,10 @@ bool TForm::event(QEvent *e)
         m_frame.reset();
     // The first restore of a window that opened maximised gets its designed
     // bounds once the window manager has framed it restored (its frame
-    // numbers are stated by the time it moves or resizes the window).
-    if (e->type() == QEvent::WindowStateChange && m_outerGiven && m_placed
+    // numbers are stated by the time it moves or resizes the window). A
+    // compositor that sizes windows itself keeps the restored size: a tiling
+    // one gives a window that asked to be maximised its tile instead.
+    if (e->type() == QEvent::WindowStateChange && m_outerGiven && m_placed && windowsPlaceThemselves()
         && m_windowState == Ctl::TWindowState::wsMaximized
         && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         m_restoreGivesOuter = true;

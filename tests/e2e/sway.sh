@@ -65,6 +65,23 @@ walk(json.load(sys.stdin), False)'
 
 sw_window() { sw_windows | awk -F '\t' -v title="$1" '$2 == title { print $1 }'; }
 
+# sw_fills TITLE: the window's surface covers its tile. Sway shows a
+# client that keeps a smaller size centred in the tile, on its background
+# colour (#3f3f3f), so the tile's corners show that colour.
+sw_fills() {
+  local x y w h
+  read -r _ x y w h < <(sw_window "$1") || return 1
+  sw_as grim "$sw_home/sway.png" && cp "$sw_home/sway.png" "$work/sway-fills.png" &&
+    /usr/bin/python3 -c '
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+x, y, w, h = map(int, sys.argv[2:])
+corners = [(x + 3, y + 3), (x + w - 4, y + 3), (x + 3, y + h - 4), (x + w - 4, y + h - 4)]
+if any(shot.getpixel(corner) == (63, 63, 63) for corner in corners):
+    sys.exit("       the tile %dx%d+%d+%d shows the background at a corner" % (w, h, x, y))' "$work/sway-fills.png" "$x" "$y" "$w" "$h"
+}
+
 sw_main_shows() { [[ -n $(sw_window Setup) ]]; }
 
 # The program's one window is the main window, tiled, and it still fills
@@ -113,6 +130,7 @@ sw_settings_in_use() {
   cp "$work/sway-now.png" "$work/sway-help.png"
   sw_main=$(sw_window Setup)
   check "the main window is tiled alone, the program's only window" sw_main_kept
+  check "the main window fills its tile" eventually 10 sw_fills Setup
   check "the help window is centred over the main window" sw_frame_centred "$help"
   read -r left top right bottom _ <<<"$help"
   # Start lies in the middle of the help window's bottom row.
