@@ -58,10 +58,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // The locale the translations are installed for; the first pass shows
-    // English all the same, as nothing is installed yet.
-    qputenv("LANGUAGE", "de");
-    qputenv("LANG", "de_DE.UTF-8");
+    VisibleTexts::chooseGerman();
     TApplication app(argc, argv);
     StandardClasses::registerAll();
     TestRelaydeskGerman test;

@@ -59,6 +59,15 @@ inline void collect(const QObject *object, QStringList &texts)
         collect(child, texts);
 }
 
+// The locale a translation test installs its catalogues for, set before
+// the application starts; the first pass shows English all the same, as
+// nothing is installed yet.
+inline void chooseGerman()
+{
+    qputenv("LANGUAGE", "de");
+    qputenv("LANG", "de_DE.UTF-8");
+}
+
 inline QStringList ofAllWindows()
 {
     QStringList texts;
